@@ -1,0 +1,46 @@
+// The device catalogue: 36 makers in menu order, each with its ordered list of
+// device rows. Constant data except the algorithm column, which the speed dialog
+// and the settings file change for the rest of the run.
+#pragma once
+
+#include <cstdint>
+
+// One catalogue row.
+struct device_rec {
+    const char* label;       // menu text: key, '.', part number, spaces, VPP text
+    std::int16_t dev_class;  // 0-4
+    std::int16_t code;       // 1-based variant within the class
+    std::int16_t algorithm;  // 0 Normal, 1 Intelligent, 2 Quick pulse, 3 Don't care
+    std::uint32_t size;      // bytes
+};
+
+struct maker_rec {
+    const char* name;  // 19-character menu text, e.g. " 0. GENERAL        "
+    device_rec* rows;
+    std::uint16_t count;
+};
+
+constexpr int maker_count = 36;
+
+extern maker_rec maker_table[maker_count];
+extern const std::uint16_t maker_type_count[maker_count];
+
+// The 11-character algorithm names of the SPEED field and the speed dialog.
+extern const char* const speed_names[4];
+
+// The row of a maker at a position (no range check: callers keep in range).
+device_rec& catalogue_row(int maker_index, int row_index);
+
+// The current device row: maker_table[app_state.maker_index] row type_index[maker_index].
+device_rec& current_row();
+
+// The VPP index of a row: 0 = 12.5 V, 1 = 13 V, 2 = 21 V, 3 = 25 V, 4 = none.
+// The maker and position are needed for the one SEEQ row that breaks the class rule.
+std::int16_t vpp_index_of(const device_rec& row, int maker_index, int row_index);
+
+// 1 when Program keeps VCC at 5.00 V for the row, 0 when it raises VCC.
+std::int16_t keep_vcc_normal_of(const device_rec& row);
+
+// Puts every row's algorithm back to the value built into the catalogue
+// (a fresh program run; used by tests that run the program several times).
+void catalogue_reset_algorithms();

@@ -1,0 +1,72 @@
+#include "platform/headless.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+headless_platform::headless_platform() = default;
+
+void headless_platform::type(std::uint16_t key) { script_.push_back({key, 0, {}}); }
+
+void headless_platform::type(const std::string& text) {
+    for (unsigned char c : text) type(c);
+}
+
+void headless_platform::type_at(std::uint64_t not_before_ns, std::uint16_t key) {
+    script_.push_back({key, not_before_ns, {}});
+}
+
+void headless_platform::then(std::function<void()> action) {
+    script_.push_back({0, 0, std::move(action)});
+}
+
+void headless_platform::run_actions() {
+    while (!script_.empty() && script_.front().action) {
+        auto action = std::move(script_.front().action);
+        script_.pop_front();
+        action();
+    }
+}
+
+std::uint16_t headless_platform::wait_key() {
+    ++presents;
+    run_actions();
+    if (script_.empty()) throw script_exhausted();
+    step s = script_.front();
+    script_.pop_front();
+    // Waiting for a key that is typed later lets virtual time pass.
+    while (now_ns_ < s.not_before) clock_ns();
+    return s.key;
+}
+
+bool headless_platform::key_waiting() {
+    run_actions();
+    return !script_.empty() && script_.front().not_before <= now_ns_;
+}
+
+std::uint64_t headless_platform::clock_ns() {
+    now_ns_ += quantum_ns;
+    std::uint32_t tick = ticks_of_ns(now_ns_);
+    if (tick != last_tick_) {
+        last_tick_ = tick;
+        if (timer_hook hook = get_timer_hook()) hook();
+    }
+    return now_ns_;
+}
+
+std::uint8_t* headless_platform::alloc_block(std::size_t size) {
+    if (size > max_block) return nullptr;
+    return static_cast<std::uint8_t*>(std::malloc(size));
+}
+
+void headless_platform::free_block(std::uint8_t* block) { std::free(block); }
+
+std::string headless_platform::row_text(int row) const { return text_at(row, 0, screen_cols); }
+
+std::string headless_platform::text_at(int row, int col, int length) const {
+    std::string s;
+    for (int i = 0; i < length && col + i < screen_cols; ++i) s += static_cast<char>(video.ch(row, col + i));
+    return s;
+}
+
+}  // namespace platform

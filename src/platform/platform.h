@@ -1,0 +1,105 @@
+// The services the PC, its BIOS and DOS gave the program, as one small interface.
+// Subsystems reach the terminal, the keyboard, the clock, the timer tick, the card's
+// ports and the big memory block only through here, so that every subsystem runs in
+// tests on the headless platform.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/ports.h"
+#include "platform/video_memory.h"
+
+namespace platform {
+
+// What the display check found: usable in colour, usable with the monochrome
+// attribute rule, or not usable for one of two reasons.
+enum class display_status { colour, monochrome, invalid_adapter, not_80_columns };
+
+// The user timer-tick hook. Hooks only write video memory.
+using timer_hook = void (*)();
+
+// Timer ticks per second of the PC's time-of-day count (1193182 / 65536 Hz).
+constexpr double ticks_per_second = 1193182.0 / 65536.0;
+
+// The tick count of a monotonic time in nanoseconds.
+constexpr std::uint32_t ticks_of_ns(std::uint64_t ns) {
+    // ns * 1193182 / (65536 * 1e9) without overflow for centuries of uptime.
+    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(ns) * 1193182u) /
+                                      (65536ull * 1000000000ull));
+}
+
+// The length of a number of ticks in nanoseconds, rounded up.
+constexpr std::uint64_t ns_of_ticks(double ticks) {
+    double ns = ticks * 65536.0 * 1e9 / 1193182.0;
+    auto whole = static_cast<std::uint64_t>(ns);
+    return whole < ns ? whole + 1 : whole;
+}
+
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    // The 80 x 25 text page (character byte, attribute byte per cell).
+    video_memory video;
+
+    // ---- display ----
+    // Checks the terminal; touches nothing.
+    virtual display_status display_check() = 0;
+    // Takes the terminal over (raw keys, alternate screen) and gives it back.
+    virtual void display_open() = 0;
+    virtual void display_close() = 0;
+    // Places the hardware cursor; a cell outside the page hides it.
+    virtual void set_cursor(int row, int col) = 0;
+    // Shows what video memory holds now.
+    virtual void present() = 0;
+    // One bell.
+    virtual void bell() = 0;
+    // A message to standard error (the start-up failures).
+    virtual void report_error(const std::string& text) = 0;
+
+    // ---- keyboard ----
+    // Blocks until a typed key arrives and returns it as a PC key code.
+    virtual std::uint16_t wait_key() = 0;
+    // True when a typed key is waiting (does not remove it, does not see the push-back).
+    virtual bool key_waiting() = 0;
+    // The one-key push-back: refused (false) while a key is already pushed back.
+    bool push_back_key(std::uint16_t key);
+    bool has_pushed_back() const { return pushed_back_valid_; }
+    // Takes the pushed-back key out; false when there is none.
+    bool take_pushed_back(std::uint16_t& key);
+
+    // ---- clock ----
+    // Monotonic time in nanoseconds. The virtual clock of the headless platform
+    // moves forward a little at every read, so a poll loop costs virtual time.
+    virtual std::uint64_t clock_ns() = 0;
+    // The PC time-of-day tick count.
+    std::uint32_t tick_count() { return ticks_of_ns(clock_ns()); }
+
+    // ---- user timer tick ----
+    timer_hook get_timer_hook() const { return hook_.load(); }
+    virtual void set_timer_hook(timer_hook hook) { hook_.store(hook); }
+
+    // ---- the card's I/O ports ----
+    virtual port_backend& ports() = 0;
+
+    // ---- memory ----
+    // The image buffer block; null when a block of that size cannot be had.
+    virtual std::uint8_t* alloc_block(std::size_t size) = 0;
+    virtual void free_block(std::uint8_t* block) = 0;
+
+  protected:
+    std::atomic<timer_hook> hook_{nullptr};
+
+  private:
+    std::uint16_t pushed_back_ = 0;
+    bool pushed_back_valid_ = false;
+};
+
+// The platform the program runs on; set by the program's entry.
+Platform& plat();
+void set_platform(Platform* p);
+
+}  // namespace platform

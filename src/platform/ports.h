@@ -1,0 +1,33 @@
+// The card's I/O ports as the program sees them: a byte out, a byte in.
+// Backends: the simulated card (default) and the real ISA card.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+class port_backend {
+  public:
+    virtual ~port_backend() = default;
+    virtual void out8(std::uint16_t port, std::uint8_t value) = 0;
+    virtual std::uint8_t in8(std::uint16_t port) = 0;
+    // The simulated card needs to know which chip sits in its socket; the real
+    // card has a real chip and ignores this.
+    virtual void device_selected(int dev_class, int code, std::uint32_t size) {
+        (void)dev_class;
+        (void)code;
+        (void)size;
+    }
+    // Called from a signal handler right before the process ends: put the card
+    // into its idle state (socket unpowered, VPP off). Must be async-signal-safe.
+    virtual void emergency_idle() {}
+};
+
+// A backend with nothing behind it: writes vanish, reads float high.
+class no_card final : public port_backend {
+  public:
+    void out8(std::uint16_t, std::uint8_t) override {}
+    std::uint8_t in8(std::uint16_t) override { return 0xFF; }
+};
+
+}  // namespace platform
