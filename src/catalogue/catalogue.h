@@ -14,6 +14,12 @@ struct device_rec {
     std::uint32_t size;      // bytes
 };
 
+// Values of the algorithm column.
+constexpr std::int16_t algorithm_normal = 0;       // 10 ms pulses
+constexpr std::int16_t algorithm_intelligent = 1;  // 1 ms pulses and an overprogram pulse
+constexpr std::int16_t algorithm_quick_pulse = 2;  // 100 us pulses
+constexpr std::int16_t algorithm_dont_care = 3;    // EEPROM and NS rows, which time themselves
+
 struct maker_rec {
     const char* name;  // 19-character menu text, e.g. " 0. GENERAL        "
     device_rec* rows;
@@ -36,6 +42,7 @@ device_rec& current_row();
 
 // The VPP index of a row: 0 = 12.5 V, 1 = 13 V, 2 = 21 V, 3 = 25 V, 4 = none.
 // The maker and position are needed for the one SEEQ row that breaks the class rule.
+constexpr std::int16_t vpp_none = 4;
 std::int16_t vpp_index_of(const device_rec& row, int maker_index, int row_index);
 
 // 1 when Program keeps VCC at 5.00 V for the row, 0 when it raises VCC.

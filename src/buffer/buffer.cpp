@@ -1,0 +1,22 @@
+#include "buffer/buffer.h"
+
+std::uint16_t buf_sum(std::uint32_t start, std::uint32_t end) {
+    std::uint16_t sum = 0;
+    if (end < start) return 0;
+    // Clip to the block once instead of testing every address.
+    std::uint32_t cap = app_state.buf_base ? app_state.buf_capacity : 0;
+    std::uint32_t last = end < cap ? end : (cap ? cap - 1 : 0);
+    if (cap == 0 || start >= cap) return 0;
+    const std::uint8_t* p = app_state.buf_base;
+    for (std::uint32_t a = start;; ++a) {
+        sum = static_cast<std::uint16_t>(sum + p[a]);
+        if (a == last) break;
+    }
+    return sum;
+}
+
+void buf_checksum_refresh() {
+    if (!app_state.checksum_stale) return;
+    app_state.buf_checksum = buf_sum(app_state.buf_start, app_state.buf_end);
+    app_state.checksum_stale = 0;
+}

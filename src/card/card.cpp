@@ -1,0 +1,125 @@
+#include "card/card.h"
+
+#include "platform/platform.h"
+#include "shell/app_state.h"
+
+using platform::plat;
+
+std::uint8_t shadow_a = 0x30;
+std::uint8_t shadow_c = 0x10;
+std::uint8_t shadow_ctrl = 0x82;
+std::uint8_t shadow_latch = 0x0C;
+
+namespace {
+
+// port A bits
+constexpr std::uint8_t a_ce = 0x80, a_pgm = 0x40, a_vpp_idle = 0x20, a_power_off = 0x10, a_vpp_raise = 0x08,
+                       a_oe = 0x01;
+// port C bits
+constexpr std::uint8_t c_clock = 0x80, c_clear = 0x40, c_vcc_high = 0x20;
+// latch bits
+constexpr std::uint8_t l_pin1_vpp = 0x08, l_pin23_vpp = 0x10;
+
+void out(std::uint16_t port, std::uint8_t value) { plat().ports().out8(port, value); }
+
+// The few bus cycles the 8255 needs between two accesses: a dummy read of port C,
+// which has no side effect and lies inside the port range the card was granted.
+void io_pause(int rounds) {
+    for (int i = 0; i < rounds; ++i) (void)plat().ports().in8(port_c());
+}
+
+void set_a(std::uint8_t set, std::uint8_t clear) {
+    shadow_a = static_cast<std::uint8_t>((shadow_a | set) & ~clear);
+    write_port_a();
+}
+void set_c(std::uint8_t set, std::uint8_t clear) {
+    shadow_c = static_cast<std::uint8_t>((shadow_c | set) & ~clear);
+    write_port_c();
+}
+void set_latch(std::uint8_t set, std::uint8_t clear) {
+    shadow_latch = static_cast<std::uint8_t>((shadow_latch | set) & ~clear);
+    write_port_latch();
+}
+void pulse_c(std::uint8_t bit) {
+    set_c(bit, 0);
+    set_c(0, bit);
+}
+
+// A mode word resets every output of the 8255: port A and C are written again at
+// once so that the ports equal their shadows.
+void set_mode(std::uint8_t word) {
+    shadow_ctrl = word;
+    write_port_ctrl();
+    io_pause(1);
+    if (app_state.dev_class == 1) write_port_a();
+    write_port_c();
+    write_port_a();
+}
+
+}  // namespace
+
+std::uint16_t port_a() { return app_state.io_base; }
+std::uint16_t port_b() { return static_cast<std::uint16_t>(app_state.io_base + 1); }
+std::uint16_t port_c() { return static_cast<std::uint16_t>(app_state.io_base + 2); }
+std::uint16_t port_ctrl() { return static_cast<std::uint16_t>(app_state.io_base + 3); }
+std::uint16_t port_latch() { return static_cast<std::uint16_t>(app_state.io_base + 4); }
+
+void write_port_a() { out(port_a(), shadow_a); }
+void write_port_c() { out(port_c(), shadow_c); }
+void write_port_ctrl() { out(port_ctrl(), shadow_ctrl); }
+void write_port_latch() { out(port_latch(), shadow_latch); }
+void write_port_value(std::uint16_t port, std::uint8_t value) { out(port, value); }
+
+void card_init() {
+    shadow_latch = 0x0C;
+    shadow_a = 0x30;
+    shadow_c = 0x10;
+    shadow_ctrl = 0x82;
+    write_port_latch();
+    write_port_ctrl();
+    write_port_a();
+    write_port_c();
+}
+
+void card_idle() {
+    shadow_a = 0x30;
+    shadow_c = 0x10;
+    write_port_a();
+    write_port_c();
+}
+
+void data_bus_output() { set_mode(0x81); }
+void data_bus_input() { set_mode(0x83); }
+std::uint8_t data_read() { return plat().ports().in8(port_b()); }
+void data_write(std::uint8_t byte) { out(port_b(), byte); }
+
+void ce_on() { set_a(a_ce, 0); }
+void ce_off() { set_a(0, a_ce); }
+void oe_on() {
+    set_a(a_oe, 0);
+    io_pause(3);
+}
+void oe_off() { set_a(0, a_oe); }
+void pgm_on() { set_a(a_pgm, 0); }
+void pgm_off() { set_a(0, a_pgm); }
+void vpp_on() { set_a(a_vpp_raise, a_vpp_idle); }
+void vpp_off() { set_a(a_vpp_idle, a_vpp_raise); }
+void socket_power_on() { set_a(0, a_power_off); }
+void socket_power_off() { set_a(a_power_off, 0); }
+void vcc_high() { set_c(c_vcc_high, 0); }
+void vcc_normal() { set_c(0, c_vcc_high); }
+
+void counter_clear() { pulse_c(c_clear); }
+void counter_step() { pulse_c(c_clock); }
+void counter_advance_2k() {
+    for (int i = 0; i < 2048; ++i) counter_step();
+}
+
+void card_device_changed(int dev_class, int code, std::uint32_t size) {
+    plat().ports().device_selected(dev_class, code, size);
+}
+
+void pin1_vpp_on() { set_latch(l_pin1_vpp, 0); }
+void pin1_vpp_off() { set_latch(0, l_pin1_vpp); }
+void pin23_vpp_on() { set_latch(l_pin23_vpp, 0); }
+void pin23_vpp_off() { set_latch(0, l_pin23_vpp); }

@@ -1,0 +1,97 @@
+#include "card/delays.h"
+
+#include "platform/platform.h"
+
+using platform::plat;
+
+namespace {
+
+// One row per delay: its default count, how the calibrated count follows from the
+// delay unit (unit * mul / div + add, set only when unit * mul / div is not zero),
+// and its nominal length in fiftieths of a tick / den.
+struct delay_def {
+    std::uint32_t dflt;
+    std::uint32_t mul, div, add;
+    double ticks;  // nominal length in timer ticks
+};
+
+constexpr delay_def defs[7] = {
+    {86, 10, 1, 0, 10.0 / 50},   // delay_10ms
+    {43, 5, 1, 0, 5.0 / 50},     // delay_5ms
+    {18, 2, 1, 0, 2.0 / 50},     // delay_2ms
+    {9, 1, 1, 0, 1.0 / 50},      // delay_1ms
+    {5, 1, 2, 0, 1.0 / 100},     // delay_500us
+    {2, 1, 10, 1, 1.0 / 500},    // delay_100us: one poll more than the quotient
+    {1, 1, 20, 0, 1.0 / 1000},   // delay_50us
+};
+
+// Counts are 32 bits wide: a fast machine polls millions of times per tick.
+std::uint32_t calib_polls = 0;
+std::uint32_t delay_unit = 0;
+std::uint32_t counts[7] = {86, 43, 18, 9, 5, 2, 1};
+std::uint32_t last_ticks = 0;
+
+// One poll: read the tick count and compare it with the last one seen. The
+// calibration loop and the delay loop do exactly this per round, so that a count
+// of polls lasts the time it was measured to last.
+inline bool poll_same(std::uint64_t& now) {
+    now = plat().clock_ns();
+    return platform::ticks_of_ns(now) == last_ticks;
+}
+
+void delay_loop(int which) {
+    const std::uint32_t count = counts[which];
+    const std::uint64_t nominal = platform::ns_of_ticks(defs[which].ticks);
+    std::uint64_t start = plat().clock_ns();
+    std::uint64_t now = start;
+    // count - 1 polls, and never less than the nominal length: a calibration on a
+    // busy machine counts too few polls per tick and would make every wait short.
+    for (std::uint32_t i = 1; i < count || now - start < nominal; ++i) {
+        volatile bool same = poll_same(now);
+        (void)same;
+    }
+}
+
+}  // namespace
+
+void delay_calibrate() {
+    std::uint64_t now;
+    last_ticks = platform::ticks_of_ns(plat().clock_ns());
+    while (poll_same(now)) {
+    }
+    last_ticks = platform::ticks_of_ns(now);
+    std::uint32_t n = 0;
+    while (poll_same(now)) ++n;
+    calib_polls = n + 1;
+    delay_unit = calib_polls / 50;
+    if (delay_unit == 0) return;
+    for (int i = 0; i < 7; ++i) {
+        std::uint32_t q = delay_unit * defs[i].mul / defs[i].div;
+        if (q != 0) counts[i] = q + defs[i].add;
+    }
+}
+
+void delay_10ms() { delay_loop(0); }
+void delay_5ms() { delay_loop(1); }
+void delay_2ms() { delay_loop(2); }
+void delay_1ms() { delay_loop(3); }
+void delay_500us() { delay_loop(4); }
+void delay_100us() { delay_loop(5); }
+void delay_50us() { delay_loop(6); }
+
+void wait_units(std::int16_t n) {
+    for (std::int16_t i = 0; i < n; ++i) delay_1ms();
+}
+
+delay_state delay_status() {
+    delay_state s{calib_polls, delay_unit, {}};
+    for (int i = 0; i < 7; ++i) s.counts[i] = counts[i];
+    return s;
+}
+
+void delay_reset() {
+    calib_polls = delay_unit = last_ticks = 0;
+    for (int i = 0; i < 7; ++i) counts[i] = defs[i].dflt;
+}
+
+std::uint64_t delay_nominal_ns(int which) { return platform::ns_of_ticks(defs[which].ticks); }

@@ -1,0 +1,32 @@
+// Calibrated delays: the number of tick-count polls that fit in one timer tick is
+// measured once at start-up, and every short wait is a number of such polls. A
+// wait never ends before its nominal length, even when the calibration ran while
+// the machine was busy and counted too few polls.
+#pragma once
+
+#include <cstdint>
+
+void delay_calibrate();
+
+void delay_10ms();
+void delay_5ms();
+void delay_2ms();
+void delay_1ms();
+void delay_500us();
+void delay_100us();
+void delay_50us();
+
+// n times delay_1ms; n of 0 or less returns at once.
+void wait_units(std::int16_t n);
+
+// What the calibration found, for tests and benchmarks.
+struct delay_state {
+    std::uint32_t calib_polls;
+    std::uint32_t delay_unit;
+    std::uint32_t counts[7];  // 10 ms, 5 ms, 2 ms, 1 ms, 500 us, 100 us, 50 us
+};
+delay_state delay_status();
+// Back to the defaults (a fresh program run).
+void delay_reset();
+// The nominal length of each delay in nanoseconds, in the order of delay_state::counts.
+std::uint64_t delay_nominal_ns(int which);

@@ -1,0 +1,85 @@
+// Row access and the rules that turn a row into a programming voltage and a VCC
+// level for Program.
+#include "catalogue/catalogue.h"
+
+#include "shell/app_state.h"
+
+const char* const speed_names[4] = {"Normal     ", "Intelligent", "Quick pulse", "Don't care "};
+
+device_rec& catalogue_row(int maker_index, int row_index) {
+    return maker_table[maker_index].rows[row_index];
+}
+
+device_rec& current_row() {
+    const int maker = app_state.maker_index;
+    return catalogue_row(maker, app_state.type_index[maker]);
+}
+
+namespace {
+
+// VPP level codes of the card's latch.
+constexpr std::int16_t vpp_12_5 = 0;
+constexpr std::int16_t vpp_13 = 1;
+constexpr std::int16_t vpp_21 = 2;
+constexpr std::int16_t vpp_25 = 3;
+
+// Class 0 under Normal or Intelligent: the voltage of the part the code stands
+// for. Index is the code; 0 is no code at all.
+constexpr std::int16_t class0_vpp_by_code[14] = {
+    vpp_none,                            // -
+    vpp_25,   vpp_12_5,                  // 2716, 2716B
+    vpp_25,   vpp_21,   vpp_12_5,        // 2732, 2732A, 2732B
+    vpp_21,   vpp_12_5,                  // 2764, 2764A
+    vpp_21,   vpp_12_5,                  // 27128, 27128A
+    vpp_12_5, vpp_21,                    // 27256, 27256 21 V
+    vpp_12_5, vpp_21,                    // 27512, 27512 21 V
+};
+
+// The NS list, by code; codes beyond the table program at 13 V like most of it.
+constexpr std::int16_t class4_vpp_by_code[12] = {
+    vpp_13,
+    vpp_25, vpp_13, vpp_25, vpp_13, vpp_13, vpp_13,  // NM27C16 .. NM27C128
+    vpp_13, vpp_13, vpp_12_5, vpp_13, vpp_12_5,      // NM27CP128 .. NM27C512A
+};
+
+// The SEEQ 52B13 is an EEPROM that still wants 21 V, and its row shares its
+// kind with VPP-less EEPROMs, so it is known by its place in the SEEQ list.
+constexpr int seeq_maker_index = 25;
+constexpr int seeq_52b13_row = 11;
+
+bool code_in(std::int16_t code, int size) { return code >= 0 && code < size; }
+
+std::int16_t class0_vpp(const device_rec& row) {
+    // Quick pulse is always run at 13 V, whatever the part's own voltage.
+    if (row.algorithm == algorithm_quick_pulse) return vpp_13;
+    return code_in(row.code, 14) ? class0_vpp_by_code[row.code] : vpp_none;
+}
+
+std::int16_t class3_vpp(const device_rec& row, int maker_index, int row_index) {
+    if (row.code == 1) return vpp_21;  // the 2816
+    if (maker_index == seeq_maker_index && row_index == seeq_52b13_row) return vpp_21;
+    return vpp_none;
+}
+
+std::int16_t class4_vpp(const device_rec& row) {
+    return code_in(row.code, 12) ? class4_vpp_by_code[row.code] : vpp_13;
+}
+
+}  // namespace
+
+std::int16_t vpp_index_of(const device_rec& row, int maker_index, int row_index) {
+    switch (row.dev_class) {
+        case 0: return class0_vpp(row);
+        case 1: return vpp_13;
+        case 2: return vpp_12_5;
+        case 3: return class3_vpp(row, maker_index, row_index);
+        case 4: return class4_vpp(row);
+        default: return vpp_none;
+    }
+}
+
+std::int16_t keep_vcc_normal_of(const device_rec& row) {
+    const bool normal_eprom = row.dev_class == 0 && row.algorithm == algorithm_normal && row.code <= 13;
+    const bool low_code = row.code == 1 || row.code == 3 || row.code == 4;
+    return (normal_eprom || row.dev_class == 3 || low_code) ? 1 : 0;
+}

@@ -1,0 +1,86 @@
+#include "console/keyboard.h"
+
+#include "card/delays.h"
+#include "console/screen.h"
+#include "platform/platform.h"
+#include "shell/app_state.h"
+
+using platform::plat;
+
+std::uint16_t kbd_getkey() {
+    // The console read sees the push-back only when the shell or an operation says
+    // one is waiting; otherwise typed keys come straight from the keyboard.
+    std::uint16_t k;
+    if ((app_state.key_pushed_back || app_state.op_key_state == 1) && plat().take_pushed_back(k)) return k;
+    return plat().wait_key();
+}
+
+int kbd_hit() { return plat().key_waiting() ? 1 : 0; }
+
+std::uint16_t kbd_read_bios() { return plat().wait_key(); }
+
+bool kbd_push_back(std::uint16_t k) { return plat().push_back_key(k); }
+
+int line_input(char* buffer, std::size_t size) {
+    std::size_t length = 0;
+    for (;;) {
+        std::uint16_t k = kbd_getkey();
+        if (k == key::enter) break;
+        if (k == key::esc) {
+            buffer[0] = 0x1B;
+            buffer[1] = 0;
+            return 1;
+        }
+        if (length + 1 >= size && k != key::backspace) {
+            putch_bell();
+            continue;
+        }
+        unsigned c = k & 0xFF;
+        if (c == 0 || k > 0xFF) continue;  // no character
+        if (k == key::backspace) {
+            if (length > 0) {
+                --length;
+                scr_printf("\b \b");
+            }
+        } else if (c >= 0x20 && c != 0x7F) {
+            buffer[length++] = static_cast<char>(c);
+            scr_printf("%c", static_cast<char>(c));
+        }
+    }
+    buffer[length] = 0;
+    return static_cast<int>(length);
+}
+
+namespace {
+template <typename T>
+T hex_value(const char* text, int max_digits) {
+    T value = 0;
+    for (int i = 0; i < max_digits && text[i]; ++i) {
+        char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            break;
+        value = static_cast<T>(value * 16 + digit);
+    }
+    return value;
+}
+}  // namespace
+
+std::uint16_t hex_word(const char* text) { return hex_value<std::uint16_t>(text, 4); }
+std::uint32_t hex_long(const char* text) { return hex_value<std::uint32_t>(text, 8); }
+
+void putch_bell() { plat().bell(); }
+
+void beep_alert() {
+    putch_bell();
+    wait_units(50);
+    putch_bell();
+    wait_units(50);
+    putch_bell();
+}

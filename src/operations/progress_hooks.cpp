@@ -1,0 +1,28 @@
+#include "operations/progress_hooks.h"
+
+#include "platform/platform.h"
+#include "shell/app_state.h"
+
+using platform::plat;
+
+int counter_pos = platform::video_memory::offset(10, 73);
+int spinner_pos = platform::video_memory::offset(16, 73);
+std::uint16_t spinner_phase = 0;
+
+void tick_show_address() {
+    static const char digits[] = "0123456789ABCDEF";
+    std::uint32_t a = app_state.addr_counter;
+    for (int i = 0; i < 5; ++i) {
+        int shift = 16 - 4 * i;
+        plat().video.set_byte(counter_pos + 2 * i, static_cast<std::uint8_t>(digits[(a >> shift) & 0xF]));
+    }
+}
+
+void tick_spinner() {
+    // Phases 1-2 '\', 3-5 '|', 6-9 '/', 10 '-': one turn in ten ticks.
+    static const char by_phase[11] = {0, '\\', '\\', '|', '|', '|', '/', '/', '/', '/', '-'};
+    ++spinner_phase;
+    char c = by_phase[spinner_phase <= 10 ? spinner_phase : 10];
+    if (spinner_phase >= 10) spinner_phase = 0;
+    plat().video.set_byte(spinner_pos, static_cast<std::uint8_t>(c));
+}

@@ -1,0 +1,84 @@
+// The shared module of the ROM image utilities: the console dialogue, the naming
+// of output files, the command-line convention, the messages and the exit status.
+// Each utility is one small main that hands its own table to a run routine here.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+// One console line of text: longer lines and arguments are cut to this.
+inline constexpr std::size_t name_field_size = 127;
+
+// One file a utility handles after its first one (an output of a splitter or
+// cutter, an input of a merger).
+struct file_slot {
+    const char* suffix;     // default name = base_name + suffix
+    const char* prompt;     // "%d" is the file's number, "%s" its default name
+    const char* not_found;  // the merger's own text when it cannot be opened
+};
+
+struct utility_program {
+    const char* banner;
+    const char* first_prompt;
+    bool asks_bank_size;              // the bank cutters take a size after the input
+    std::span<const file_slot> files;
+    const char* summary;              // one "%s" per file name, or nullptr
+    const char* progress;
+    const char* success;
+};
+
+// The name fields of the running utility.
+struct utility_fields {
+    std::string first;                // input of splitters and cutters, output of mergers
+    std::string bank_size;            // the size text of the bank cutters
+    std::vector<std::string> names;   // one per file_slot
+    unsigned bank_kb = 0;             // parse_decimal(bank_size), checked
+};
+extern utility_fields fields;
+
+inline constexpr int status_ok = 0;
+inline constexpr int status_failed = 1;
+
+inline constexpr char text_not_found[] = "Input source file not found!\n";
+inline constexpr char text_directory_error[] = "Directory error";
+inline constexpr char text_read_error[] = "Input file read error!\n";
+inline constexpr char text_write_error[] = "Output file write error!\n";
+inline constexpr char text_bad_bank_size[] = "Each file size must be 1 to 32767 K bytes!\n";
+
+// Console.
+void put_text(const char* text);
+void put_filled(const char* format, std::span<const std::string> values, int number = 0);
+bool read_line(std::string& field);
+bool ask_first_name(const char* prompt, std::string& field);
+bool ask_named_output(const char* prompt, std::string& field, int number);
+bool ask_until_given(const char* prompt, std::string& field);
+bool ask_bank_size(std::string& field);
+
+// Names and numbers.
+std::string base_name(const std::string& name);
+std::string cut_to_field(const char* text);
+unsigned parse_decimal(const std::string& text);
+inline constexpr unsigned bank_size_max = 32767;
+
+// The dialogue shared by all but romsep: banner, command line, questions,
+// summary and progress lines. Returns false when the run is to end with status 1.
+bool run_dialogue(const utility_program& program, int argc, char** argv);
+
+// Files.
+FILE* open_input(const std::string& name);
+bool create_outputs(std::span<const std::string> names, bool stop_at_first,
+                    std::vector<FILE*>& files);
+std::size_t read_chunk(FILE* file, unsigned char* chunk, std::size_t size);
+void write_bytes(FILE* file, const unsigned char* bytes, std::size_t count);
+bool close_outputs(std::vector<FILE*>& files);
+void close_inputs(std::vector<FILE*>& files);
+int finish_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const char* success);
+
+// The three kinds of utility.
+int run_splitter(const utility_program& program, int lanes, int unit, bool stop_at_first,
+                 int argc, char** argv);
+int run_bank_cutter(const utility_program& program, int argc, char** argv);
+int run_merger(const utility_program& program, int argc, char** argv);
