@@ -1,0 +1,156 @@
+// The programming voltage and VCC level each row gets, the writable algorithm
+// column and the current-row lookup.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "shell/app_state.h"
+
+namespace {
+
+// Every test starts from a fresh run: built-in algorithms, nothing selected.
+class catalogue_state : public ::testing::Test {
+protected:
+    void SetUp() override { catalogue_reset_algorithms(); app_state_reset(); }
+    void TearDown() override { catalogue_reset_algorithms(); app_state_reset(); }
+};
+
+constexpr int general = 0;
+constexpr int seeq = 25;
+
+struct voltage_case {
+    int maker, row;
+    std::int16_t algorithm;  // -1: the row's own
+    std::int16_t vpp_index;
+    std::int16_t keep_vcc_normal;
+    const char* what;
+};
+
+void check_voltage(const voltage_case& c) {
+    device_rec& row = catalogue_row(c.maker, c.row);
+    if (c.algorithm >= 0) row.algorithm = c.algorithm;
+    SCOPED_TRACE(std::string(c.what) + " \"" + row.label + "\" algorithm " + std::to_string(row.algorithm));
+    EXPECT_EQ(vpp_index_of(row, c.maker, c.row), c.vpp_index);
+    EXPECT_EQ(keep_vcc_normal_of(row), c.keep_vcc_normal);
+}
+
+// The GENERAL list's first thirteen rows are the class 0 codes 1-13 in order,
+// so they show each code under each algorithm.
+TEST_F(catalogue_state, class0_voltage_follows_code_unless_quick_pulse) {
+    struct code_case {
+        std::int16_t vpp_slow;         // Normal and Intelligent
+        std::int16_t keep_intelligent; // Normal always keeps VCC at 5 V
+        std::int16_t keep_quick;
+    };
+    const code_case by_code[13] = {
+        {3, 1, 1},  // 2716 25 V
+        {0, 0, 0},  // 2716B
+        {3, 1, 1},  // 2732 25 V
+        {2, 1, 1},  // 2732A 21 V
+        {0, 0, 0},  // 2732B
+        {2, 0, 0},  // 2764 21 V
+        {0, 0, 0},  // 2764A
+        {2, 0, 0},  // 27128 21 V
+        {0, 0, 0},  // 27128A
+        {0, 0, 0},  // 27256
+        {2, 0, 0},  // 27256HV 21 V
+        {0, 0, 0},  // 27512
+        {2, 0, 0},  // 27512HV 21 V
+    };
+    for (int r = 0; r < 13; ++r) {
+        ASSERT_EQ(catalogue_row(general, r).code, r + 1);
+        const code_case& c = by_code[r];
+        check_voltage({general, r, algorithm_normal, c.vpp_slow, 1, "Normal"});
+        check_voltage({general, r, algorithm_intelligent, c.vpp_slow, c.keep_intelligent, "Intelligent"});
+        check_voltage({general, r, algorithm_quick_pulse, 1, c.keep_quick, "Quick pulse"});
+    }
+}
+
+TEST_F(catalogue_state, other_classes_take_their_class_voltage) {
+    const voltage_case cases[] = {
+        {general, 13, -1, 1, 1, "27C513 at 13 V"},
+        {general, 13, algorithm_intelligent, 1, 1, "27C513 whatever the algorithm"},
+        {8, 8, -1, 0, 1, "87C64"},
+        {8, 9, -1, 0, 0, "87C256"},
+        {30, 13, -1, 0, 0, "87C257 on Quick pulse"},
+        {30, 13, algorithm_normal, 0, 0, "class 2 never keeps VCC for Normal"},
+        {general, 14, -1, 2, 1, "2816 at 21 V"},
+        {general, 15, -1, vpp_none, 1, "2816A without VPP"},
+        {seeq, 11, -1, 2, 1, "SEEQ 52B13 at 21 V despite its label"},
+        {seeq, 9, -1, vpp_none, 1, "SEEQ 38C16, same kind as the 52B13"},
+        {seeq, 12, -1, vpp_none, 1, "SEEQ 52B33 beside it"},
+        {2, 11, -1, vpp_none, 1, "the same position in another list"},
+        {17, 0, -1, 3, 1, "NS NM2716 is a class 0 part"},
+        {17, 1, -1, 3, 1, "NM27C16"},
+        {17, 6, -1, 1, 0, "NM27C16B"},
+        {17, 3, -1, 3, 1, "NM2732"},
+        {17, 8, -1, 1, 1, "NM27C32B"},
+        {17, 10, -1, 1, 0, "NM27C64"},
+        {17, 16, -1, 1, 0, "NM27CP128"},
+        {17, 18, -1, 1, 0, "NM27C256"},
+        {17, 20, -1, 0, 0, "NM27C256B"},
+        {17, 23, -1, 1, 0, "NM27C512"},
+        {17, 27, -1, 0, 0, "NM27C512A"},
+    };
+    for (const voltage_case& c : cases) check_voltage(c);
+}
+
+// What the speed dialog does to a 27256: from 13 V to the part's 12.5 V.
+TEST_F(catalogue_state, switching_a_27256_from_quick_pulse_lowers_its_vpp) {
+    app_state.maker_index = 1;
+    app_state.type_index[1] = 16;  // AMD/MMI "H.27C256   12.75V"
+    device_rec& row = current_row();
+    ASSERT_STREQ(row.label, "H.27C256   12.75V");
+    ASSERT_EQ(row.algorithm, algorithm_quick_pulse);
+    EXPECT_EQ(vpp_index_of(row, 1, 16), 1);
+    row.algorithm = algorithm_intelligent;
+    EXPECT_EQ(vpp_index_of(current_row(), 1, 16), 0);
+}
+
+TEST_F(catalogue_state, current_row_uses_the_type_index_of_the_selected_maker) {
+    app_state.type_index[8] = 21;
+    app_state.type_index[17] = 30;
+    app_state.maker_index = 8;
+    EXPECT_STREQ(current_row().label, "O.2816       NO ");
+    app_state.maker_index = 17;
+    EXPECT_STREQ(current_row().label, "V.NM9817A      NO ");
+    app_state.maker_index = 0;
+    EXPECT_STREQ(current_row().label, "1.2716      25 V");
+}
+
+// A changed algorithm stays with its row while others are selected, and a fresh
+// run puts every row back to its built-in value.
+TEST_F(catalogue_state, changed_algorithms_stay_until_reset) {
+    std::vector<std::int16_t> built_in;
+    for (int m = 0; m < maker_count; ++m)
+        for (int r = 0; r < maker_type_count[m]; ++r) built_in.push_back(catalogue_row(m, r).algorithm);
+
+    app_state.maker_index = general;
+    app_state.type_index[general] = 9;
+    current_row().algorithm = algorithm_normal;
+    app_state.type_index[general] = 0;
+    current_row().algorithm = algorithm_quick_pulse;
+    catalogue_row(35, 9).algorithm = algorithm_normal;
+
+    app_state.type_index[general] = 9;
+    EXPECT_EQ(current_row().algorithm, algorithm_normal);
+    EXPECT_EQ(catalogue_row(general, 0).algorithm, algorithm_quick_pulse);
+
+    catalogue_reset_algorithms();
+    std::size_t i = 0;
+    for (int m = 0; m < maker_count; ++m)
+        for (int r = 0; r < maker_type_count[m]; ++r, ++i)
+            EXPECT_EQ(catalogue_row(m, r).algorithm, built_in[i]) << catalogue_row(m, r).label;
+    EXPECT_EQ(catalogue_row(general, 9).algorithm, algorithm_quick_pulse);
+    EXPECT_EQ(catalogue_row(general, 0).algorithm, algorithm_intelligent);
+}
+
+TEST(speed_names, are_the_eleven_character_speed_texts) {
+    const char* expected[4] = {"Normal     ", "Intelligent", "Quick pulse", "Don't care "};
+    for (int a = 0; a < 4; ++a) EXPECT_STREQ(speed_names[a], expected[a]);
+}
+
+}  // namespace
