@@ -19,13 +19,6 @@ int get_current_dir(char, char* buffer, std::size_t size) {
 
 void set_current_drive(char) {}
 
-int change_dir(const char* path) {
-    // The program keeps directories DOS-style with backslashes.
-    char unix_path[4097];
-    std::size_t n = std::strlen(path);
-    if (n >= sizeof unix_path) return -1;
-    for (std::size_t i = 0; i <= n; ++i) unix_path[i] = path[i] == '\\' ? '/' : path[i];
-    return chdir(unix_path) == 0 ? 0 : -1;
-}
+int change_dir(const char* path) { return chdir(path) == 0 ? 0 : -1; }
 
 }  // namespace platform

@@ -1,0 +1,134 @@
+#include "shell/main_loop.h"
+
+#include "card/card.h"
+#include "catalogue/catalogue.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "platform/dirs.h"
+#include "shell/app_state.h"
+#include "shell/menu_bar.h"
+#include "shell/settings.h"
+#include "shell/status_panel.h"
+#include "operations/operations.h"
+
+namespace {
+
+// The save area of the quit dialog, kept until the program ends when the user quits.
+save_area quit_saved;
+
+void choose_maker() {
+    app_state.maker_index = app_state.menu_item[3];
+    show_maker();
+    refresh_device_fields(0);
+    // The next poll of the menu bar opens the Type picker by itself.
+    kbd_push_back('t');
+    const device_rec& row = current_row();
+    card_device_changed(row.dev_class, row.code, row.size);
+    socket_configure();
+    app_state.key_pushed_back = 1;
+}
+
+void choose_type() {
+    app_state.type_index[app_state.maker_index] = app_state.menu_item[4];
+    refresh_device_fields(0);
+    const device_rec& row = current_row();
+    card_device_changed(row.dev_class, row.code, row.size);
+    socket_configure();
+}
+
+// A device operation with its function-bar label lit while it runs.
+void with_label(int column, void (*operation)()) {
+    paint_menu_hotkeys(6);
+    scr_attr_run(23, column, 7, 0x4F, 0xF0);
+    operation();
+    scr_attr_run(23, column, 7, 0x3F, 0x70);
+}
+
+struct device_operation {
+    int column;  // of the label on the function bar
+    void (*run)();
+};
+
+// Hotkeys B, R, V, P, A, C in menu_choice order 7-12.
+const device_operation device_operations[] = {
+    {0, blank_check_dialog}, {12, read_dialog},    {24, verify_dialog},
+    {36, nullptr},           {48, nullptr},        {60, compare_dialog},
+};
+
+// What a menu title chose with Enter; false when the user confirmed the quit.
+bool dispatch_menu(int choice) {
+    switch (choice) {
+        case 3:
+            choose_maker();
+            break;
+        case 4:
+            choose_type();
+            break;
+        case 5:
+            return !quit_dialog();
+        default:
+            // File, Edit and Setup commands open their dialogs once those exist.
+            break;
+    }
+    return true;
+}
+
+bool dispatch() {
+    int choice = app_state.menu_choice;
+    if (choice >= 0 && choice <= 5) return app_state.last_key == key::enter ? dispatch_menu(choice) : true;
+    if (choice >= 7 && choice <= 12) {
+        const device_operation& op = device_operations[choice - 7];
+        if (op.run) with_label(op.column, op.run);
+    } else if (choice == 13) {
+        display_device();
+    }
+    return true;  // 6 (X) and 14 (K): nothing
+}
+
+}  // namespace
+
+void main_loop() {
+    for (;;) {
+        menu_bar_poll();
+        if (!dispatch()) return;
+        app_state.menu_choice = app_state.current_menu;
+    }
+}
+
+bool quit_dialog() {
+    quit_saved = save_area_alloc(2, 1, 16, 42);
+    scr_save(2, 1, 16, 42, quit_saved.get());
+    scr_attr_run(0, 41, 5, 0x4F, 0x70);
+    if (app_state.colour_display) {
+        scr_attr_rect(9, 7, 11, 42, 0x07);
+        scr_attr_rect(2, 1, 16, 42, 0x1F);
+    } else {
+        for (int r = 2; r <= 16; ++r)
+            for (int c = 1; c <= 42; ++c) scr_put_cell(r, c, 0xB2, 0x07);
+        for (int r = 9; r <= 11; ++r)
+            for (int c = 6; c <= 41; ++c) scr_put_cell(r, c, 0xB0, 0x07);
+    }
+    scr_clear(8, 4, 10, 39);
+    scr_box(8, 4, 10, 39, 0);
+    scr_goto(9, 5);
+    scr_puts("Do you really want to quit (y/n)?");
+    scr_attr_rect(8, 4, 10, 39, 0x3F);
+    std::uint16_t k = kbd_getkey();
+    if (k == 'Y' || k == 'y' || k == ' ') return true;
+    scr_restore(2, 1, 16, 42, quit_saved.get());
+    quit_saved.reset();
+    scr_clear(8, 4, 10, 39);
+    return false;
+}
+
+void shutdown() {
+    if (quit_saved) scr_restore(2, 1, 16, 42, quit_saved.get());
+    quit_saved.reset();
+    scr_goto(0, 0);
+    scr_clear(0, 0, 24, 79);
+    scr_attr_rect(0, 0, 24, 79, 0x07);
+    platform::set_current_drive(app_state.saved_drive);
+    platform::change_dir(app_state.saved_dir);
+    // A file that cannot be written is left as it was; the program still ends normally.
+    write_settings(settings_file_name);
+}

@@ -1,0 +1,65 @@
+// The menu bar on row 0, its pull-down menus (File, Edit, Setup and the Mfr and
+// Type pickers) and the function bar on row 23. Every pass turns keys into
+// app_state.current_menu, menu_choice and menu_item, which the main loop dispatches.
+#pragma once
+
+#include <cstdint>
+
+// Titles of the bar, in current_menu order.
+constexpr int menu_file = 0;
+constexpr int menu_edit = 1;
+constexpr int menu_setup = 2;
+constexpr int menu_mfr = 3;
+constexpr int menu_type = 4;
+constexpr int menu_quit = 5;
+constexpr int menu_title_count = 6;
+
+// paint_menu_hotkeys with this marks no title.
+constexpr int menu_none = 6;
+
+// The pickers show at most this many entries at once.
+constexpr int menu_visible_max = 16;
+
+// menu_popup's answer when the menu cannot be placed on the screen.
+constexpr int menu_refused = -2;
+
+// The bar's text, written once at (0, 0) when the main screen is drawn.
+extern const char* const menu_bar_text;
+// First column of each title; a title is highlighted five cells wide.
+extern const int menu_title_col[menu_title_count];
+constexpr int menu_title_width = 5;
+
+// The seven device operations on row 23, label i at column 12 * i.
+constexpr int function_bar_row = 23;
+constexpr int function_label_count = 7;
+constexpr int function_label_spacing = 12;
+extern const char* const function_bar_labels[function_label_count];
+
+// A key's position in this string is the menu_choice it gives: the six titles,
+// then X (nothing), the operations B R V P A C D, then K (nothing).
+extern const char* const menu_hotkeys;
+
+// What Alt+X on the bar runs (the test and alignment procedures); nullptr = nothing.
+extern void (*alt_x_action)();
+
+// One pass of the bar: highlight the current title, read a key, act on it.
+void menu_bar_poll();
+
+// Opens a pull-down of count items at (top, left) and runs its key loop.
+// 0, or menu_refused ("range error" / "menu won't fit" at the cursor).
+int menu_popup(const char* const* items, int count, int top, int left);
+
+// Draws the visible window of the open pull-down: count rows from first_row.
+void menu_fill(const char* const* items, int first_row, int column, int count);
+
+// The key loop inside an open pull-down; always 0.
+int menu_loop(int first_row, int left, int count, const char* const* items, int bottom, int right);
+
+// The hotkey letters of the bars; menu 0-5 also marks that title, menu_none none.
+void paint_menu_hotkeys(int menu);
+
+// Writes the function-bar labels and their attributes.
+void paint_function_bar();
+
+// Position + 1 of the key in menu_hotkeys, 0 when it is none of them.
+int menu_hotkey_index(std::uint16_t key);

@@ -1,0 +1,139 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "buffer/buffer.h"
+#include "card/card.h"
+#include "card/delays.h"
+#include "catalogue/catalogue.h"
+#include "console/fatal.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "platform/dirs.h"
+#include "platform/platform.h"
+#include "shell/app_state.h"
+#include "shell/main_loop.h"
+#include "shell/main_screen.h"
+#include "shell/menu_bar.h"
+#include "shell/settings.h"
+#include "shell/status_panel.h"
+
+using platform::plat;
+
+void allocate_buffer() {
+    std::uint32_t size = app_state.buf_request;
+    for (;;) {
+        if (std::uint8_t* block = plat().alloc_block(size)) {
+            app_state.buf_base = block;
+            return;
+        }
+        if (size < 0x8000) break;
+        size >>= 1;
+        app_state.buf_request = size;
+    }
+    app_state.buf_request = 0;
+    beep_alert();
+}
+
+void free_buffer() {
+    if (app_state.buf_base) plat().free_block(app_state.buf_base);
+    app_state.buf_base = nullptr;
+}
+
+namespace {
+
+void remember_start_dir() {
+    app_state.saved_drive = platform::get_current_drive();
+    char dir[sizeof app_state.saved_dir - 1];
+    if (platform::get_current_dir(app_state.saved_drive, dir, sizeof dir) != 0) dir[0] = 0;
+    // Kept as a path the system can change to: a separator, then the directory.
+    std::snprintf(app_state.saved_dir, sizeof app_state.saved_dir, "/%s", dir);
+}
+
+// Tells the card (and, on the simulated card, the socket) about the current row.
+void take_current_row() {
+    const device_rec& row = current_row();
+    app_state.dev_class = row.dev_class;
+    app_state.dev_code = static_cast<std::int16_t>(row.code - 1);
+    card_device_changed(row.dev_class, row.code, row.size);
+}
+
+void draw_status_panel() {
+    show_maker();
+    show_type(2);
+    show_speed();
+    show_vpp();
+    show_prom();
+    show_io_addr();
+    show_counter();
+    app_state.checksum_stale = 0;
+    show_buffer();
+}
+
+void draw_bars() {
+    scr_puts_at(0, 0, " File    Edit    Setup    Mfr    Type    Quit");
+    paint_menu_hotkeys(app_state.current_menu);
+    paint_menu_hotkeys(6);
+    paint_function_bar();
+}
+
+bool card_started = false;
+bool display_opened = false;
+
+// Everything a run may have left behind, so that a test can run the program again.
+void fresh_run() {
+    app_state_reset();
+    catalogue_reset_algorithms();
+    delay_reset();
+    plat().video.clear();
+}
+
+int run() {
+    app_state.buf_request = app_state.buf_capacity = 0x100000;
+    remember_start_dir();
+    read_settings(settings_file_name);
+    if (!video_init()) return 1;
+    plat().display_open();
+    display_opened = true;
+    scr_clear(0, 0, 24, 79);
+    card_init();
+    card_started = true;
+    take_current_row();
+    socket_configure();
+    delay_calibrate();
+    draw_main_screen();
+    draw_status_panel();
+    draw_bars();
+    allocate_buffer();
+    app_state.buf_capacity = app_state.buf_request;
+    fit_buffer_range(app_state.buf_capacity);
+    show_type(2);
+    show_prom();
+    show_io_addr();
+    app_state.checksum_stale = 1;
+    show_buffer();
+    main_loop();
+    shutdown();
+    return 0;
+}
+
+}  // namespace
+
+int programmer_main(platform::Platform& p) {
+    platform::set_platform(&p);
+    fresh_run();
+    card_started = display_opened = false;
+    int status;
+    try {
+        status = run();
+    } catch (const program_exit& e) {
+        status = e.status;
+    }
+    // Whatever way the run ended, the socket is left unpowered with VPP off and the
+    // terminal is given back.
+    if (card_started) card_idle();
+    if (display_opened) p.display_close();
+    free_buffer();
+    return status;
+}
