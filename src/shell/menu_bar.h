@@ -63,3 +63,15 @@ void paint_function_bar();
 
 // Position + 1 of the key in menu_hotkeys, 0 when it is none of them.
 int menu_hotkey_index(std::uint16_t key);
+
+// ---- shared by the bar and the pull-downs ----
+
+// Opens the pull-down of a title (File, Edit, Setup, Mfr or Type) at its place;
+// the pickers start at the current maker and at that maker's current device.
+void open_pull_down(int menu);
+// Reads the next key into last_key, the hardware cursor parked below the screen.
+void menu_read_key();
+// Moves current_menu one title along (Left or Right, wrapping) and makes it the choice.
+void menu_move(std::uint16_t arrow);
+// Pushes Enter back for the next read, so the next pass acts as if it was pressed.
+void push_back_enter();
