@@ -1,0 +1,149 @@
+// Display: the chip as a hex and character dump on a full-screen page, 16 bytes to
+// a line from prom_start, over the buffer lines the working range touches.
+#include "card/card.h"
+#include "card/delays.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "operations/operations.h"
+#include "shell/app_state.h"
+
+namespace {
+
+constexpr std::uint32_t page_size = 0x4000;
+
+// How one device class is read line by line.
+struct display_branch {
+    void (*before)();                                   // before the first line
+    void (*after)();                                    // after the last
+    bool (*line_start)(std::uint32_t line_address);     // false ends the display
+    bool (*byte)(std::uint32_t device_address, std::uint8_t& value);  // false ends it
+};
+
+// The 27C513: the page follows the device address. A line that starts on a page
+// boundary selects its page once; a line that crosses one (a prom_start off the
+// 16-byte grid) selects the next page at the crossing rather than showing bytes
+// of the old page.
+bool page_of(std::uint32_t device_address) {
+    const std::uint32_t page = device_address / page_size;
+    if (page >= 4) return false;
+    if (page != app_state.page) {
+        app_state.page = static_cast<std::uint8_t>(page);
+        page_select(app_state.page);
+    }
+    return true;
+}
+
+bool paged_line_start(std::uint32_t line_address) {
+    const std::uint32_t page = line_address / page_size;
+    if (page >= 4) return false;
+    app_state.page = static_cast<std::uint8_t>(page);
+    page_select(app_state.page);
+    return true;
+}
+
+bool paged_byte(std::uint32_t device_address, std::uint8_t& value) {
+    if (!page_of(device_address)) return false;
+    value = data_read();
+    counter_step();
+    return true;
+}
+
+void paged_before() {
+    pin1_vpp_on();
+    app_state.page = static_cast<std::uint8_t>(app_state.prom_start / page_size);
+}
+
+bool no_wait_byte(std::uint32_t, std::uint8_t& value) {
+    ce_on();
+    value = data_read();
+    ce_off();
+    counter_step();
+    return true;
+}
+
+bool pulsed_line_start(std::uint32_t) {
+    ce_on();
+    oe_on();
+    return true;
+}
+
+bool pulsed_byte(std::uint32_t device_address, std::uint8_t& value) {
+    delay_50us();
+    value = data_read();
+    ce_off();
+    counter_step();
+    bank_line(device_address);
+    ce_on();
+    return true;
+}
+
+constexpr display_branch branches[5] = {
+    {op_pre_steps, nullptr, pulsed_line_start, pulsed_byte},
+    {paged_before, pin1_vpp_off, paged_line_start, paged_byte},
+    {oe_on, nullptr, nullptr, no_wait_byte},
+    {op_pre_steps, nullptr, pulsed_line_start, pulsed_byte},
+    {op_pre_steps, nullptr, pulsed_line_start, pulsed_byte},
+};
+
+// One line: address, 16 bytes in hex with "--" after the eighth, then as text.
+bool show_line(const display_branch& b, std::uint32_t line_address) {
+    if (b.line_start && !b.line_start(line_address)) return false;
+    scr_puts("\n");
+    scr_printf("%05lX  ", static_cast<unsigned long>(line_address));
+    char text[17] = {};
+    for (int i = 0; i < 16; ++i) {
+        std::uint8_t value;
+        if (!b.byte(line_address + static_cast<std::uint32_t>(i), value)) {
+            scr_puts(text);
+            return false;
+        }
+        scr_printf("%02hX ", static_cast<unsigned short>(value));
+        if (i == 7) scr_puts("--");
+        text[i] = value >= 0x20 && value <= 0x7E ? static_cast<char>(value) : '.';
+    }
+    scr_puts(text);
+    return true;
+}
+
+// The lines touched by the range, counted from buf_start's 16-byte line.
+std::uint64_t line_count() {
+    const std::uint32_t first = app_state.buf_start & ~std::uint32_t{0xF};
+    if (app_state.buf_end < first) return 0;
+    return (app_state.buf_end - first) / 16 + 1;
+}
+
+void show_lines() {
+    const int c = app_state.dev_class;
+    if (c < 0 || c > 4) return;
+    const display_branch& b = branches[c];
+    if (b.before) b.before();
+    std::uint32_t line_address = app_state.prom_start;
+    const std::uint64_t lines = line_count();
+    for (std::uint64_t k = 0; k < lines; ++k) {
+        if (!show_line(b, line_address)) break;
+        line_address += 16;
+        if (op_poll_key_now(keys_ignored)) break;
+    }
+    if (b.after) b.after();
+}
+
+}  // namespace
+
+void display_device() {
+    save_area area = save_area_alloc(0, 0, 24, 79);
+    cursor_hide();
+    scr_save(0, 0, 24, 79, area.get());
+    scr_clear(0, 0, 24, 79);
+    scr_attr_rect(0, 0, 24, 79, 0x3F);
+    scr_goto(0, 0);
+    scr_puts("Press <ESC> to stop displaying\n");
+    wait_units(500);
+    op_prepare();
+    advance_to_prom_start();
+    show_lines();
+    op_finish();
+    scr_puts("\n");
+    scr_puts("Press any key to continue");
+    kbd_getkey();
+    scr_restore(0, 0, 24, 79, area.get());
+}

@@ -1,0 +1,73 @@
+// The confirmation dialog every function-bar operation runs in: a window with a
+// prompt that starts the run on Y and closes on Enter, as often as the user likes.
+#include "console/dialog_window.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "operations/operation_runs.h"
+#include "operations/operations.h"
+#include "shell/app_state.h"
+
+const op_dialog_rec op_dialogs[op_kind_count] = {
+    // title, bottom, back row, prompt, cursor column, echo, prompt once,
+    // resets op state, needs buffer, run area, run
+    {" Blank check device ", 12, 10, "Ready to check (Y/<CR>) ? ", 28, true, false, false, false, 5, 3, 8, 35,
+     blank_check_run},
+    {" Read to buffer ", 12, 10, "Ready to read (Y/<CR>) ? ", 27, true, false, false, true, 4, 3, 7, 37, read_run},
+    {" Verify with buffer ", 16, 14, "Ready to verify(Y/<CR>) ? ", 28, true, false, true, true, 5, 11, 12, 38,
+     verify_run},
+    {" Compare with buffer ", 12, 10, "Ready to do (Y/<CR>) ?", 25, false, true, false, true, 4, 3, 7, 35,
+     compare_run},
+    // Program and Auto bring their runs with the program pass.
+    {" Program ", 16, 14, "Ready to program(Y/<CR>)?  ", 28, true, false, true, true, 4, 3, 12, 38, nullptr},
+    {" Auto ", 16, 14, "Ready to start(Y/<CR>) ?", 27, false, false, true, true, 4, 3, 12, 38, nullptr},
+};
+
+namespace {
+
+constexpr int window_top = 2, window_left = 1, window_right = 39;
+
+void show_prompt(const op_dialog_rec& d) {
+    if (!d.prompt_once) scr_puts_at(3, 3, d.prompt);
+    if (d.resets_op_state) {
+        app_state.op_error_shown = 0;
+        app_state.op_ok = 1;
+    }
+    scr_goto(3, d.cursor_col);
+}
+
+bool is_yes(std::uint16_t k) { return k == 'y' || k == 'Y' || k == key::space; }
+bool is_back(std::uint16_t k) { return k == key::enter || k == key::esc || k == key::line_feed; }
+
+void start_run(const op_dialog_rec& d) {
+    cursor_hide();
+    scr_clear(d.clear_top, d.clear_left, d.clear_bottom, d.clear_right);
+    if (d.needs_buffer && app_state.buf_capacity == 0) {
+        scr_puts_attr(4, 3, " No Buffer for READ ! ", 0x14F);
+        beep_alert();
+        return;
+    }
+    if (d.run) d.run();
+}
+
+}  // namespace
+
+void op_dialog(op_kind operation) {
+    const op_dialog_rec& d = op_dialogs[operation];
+    dialog_window window({window_top, window_left, d.bottom, window_right, 0,
+                          centred_title_col(window_left, window_right, d.title), d.title, false});
+    scr_puts_at(d.back_row, 3, "<CR> Back to main menu.");
+    if (d.prompt_once) scr_puts_at(3, 3, d.prompt);
+    for (;;) {
+        show_prompt(d);
+        const std::uint16_t k = kbd_getkey();
+        app_state.op_key_state = 0;
+        if (d.echo) scr_putc(static_cast<char>(k & 0xFF));
+        if (is_yes(k)) start_run(d);
+        if (is_back(k)) return;
+    }
+}
+
+void blank_check_dialog() { op_dialog(op_blank); }
+void read_dialog() { op_dialog(op_read); }
+void verify_dialog() { op_dialog(op_verify); }
+void compare_dialog() { op_dialog(op_compare); }

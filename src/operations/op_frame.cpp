@@ -1,0 +1,145 @@
+// The card steps every read-side engine shares: the start and end of a run, the
+// walk of the counter to the first device address, the 28256 bank line, the
+// 27C513 pages, the two byte loops and the key check.
+#include "card/card.h"
+#include "card/delays.h"
+#include "console/keyboard.h"
+#include "operations/operations.h"
+#include "shell/app_state.h"
+
+namespace {
+
+bool device_is(int dev_class, int code) { return app_state.dev_class == dev_class && app_state.dev_code + 1 == code; }
+
+// The 28256 types (class 3 code 5) reach their A14 through socket pin 1.
+bool is_banked() { return device_is(3, 5); }
+
+constexpr std::uint32_t page_size = 0x4000;
+
+}  // namespace
+
+std::uint64_t op_range_length() {
+    if (app_state.buf_end < app_state.buf_start) return 0;
+    return std::uint64_t{app_state.buf_end} - app_state.buf_start + 1;
+}
+
+void op_prepare() {
+    counter_clear();
+    vcc_normal();
+    socket_power_on();
+    data_bus_input();
+    wait_units(200);  // the socket supply settles
+}
+
+void bank_line(std::uint32_t device_address) {
+    if (device_address == page_size - 1 && is_banked()) pin1_vpp_on();
+}
+
+void advance_to_prom_start() {
+    // The counter can only be cleared and stepped: walk it up to the first address.
+    for (std::uint32_t i = 0; i < app_state.prom_start; ++i) {
+        counter_step();
+        bank_line(i);
+    }
+}
+
+void op_finish() {
+    if (is_banked()) pin1_vpp_off();
+    oe_off();
+    ce_off();
+    socket_power_off();
+}
+
+void op_pre_steps() {
+    if (app_state.dev_class != 3) return;
+    const int code = app_state.dev_code + 1;
+    // Pin 1 is no address line of these parts: hold it high through the VPP rail.
+    if (code != 5) pin1_vpp_on();
+    // The 2816 types take A11 as write enable: 2048 steps lift it for the whole run.
+    if (code == 1 || code == 2) counter_advance_2k();
+}
+
+void page_select(std::uint8_t page, bool page_before_ce) {
+    ce_off();
+    oe_off();
+    data_bus_output();
+    if (page_before_ce) {
+        data_write(page);
+        ce_on();
+    } else {
+        ce_on();
+        data_write(page);
+    }
+    pgm_on();
+    pgm_off();
+    ce_off();
+    data_bus_input();
+    ce_on();
+    oe_on();
+}
+
+void paged_loop(byte_step step, bool oe_off_each_byte) {
+    pin1_vpp_on();
+    const std::uint64_t count = op_range_length();
+    std::uint64_t n = 0;
+    bool stopped = false;
+    // A prom_start of 0x10000 or more lies beyond the fourth page: nothing is read.
+    for (std::uint32_t page = app_state.prom_start / page_size; page < 4 && !stopped; ++page) {
+        app_state.page = static_cast<std::uint8_t>(page);
+        while (n < count) {
+            const auto a = static_cast<std::uint32_t>(app_state.buf_start + n);
+            const auto device_address = static_cast<std::uint32_t>(app_state.prom_start + n);
+            if (!step(a, device_address)) {
+                stopped = true;
+                break;
+            }
+            counter_step();
+            if (oe_off_each_byte) oe_off();
+            ++n;
+            if ((device_address + 1) % page_size == 0) break;
+        }
+        oe_off();
+    }
+    pin1_vpp_off();
+}
+
+void linear_loop(byte_step step) {
+    const std::uint64_t count = op_range_length();
+    for (std::uint64_t n = 0; n < count; ++n) {
+        const auto a = static_cast<std::uint32_t>(app_state.buf_start + n);
+        const auto device_address = static_cast<std::uint32_t>(app_state.prom_start + n);
+        if (!step(a, device_address)) return;
+        bank_line(device_address);
+        counter_step();
+    }
+}
+
+void op_run_class(const class_branch (&branches)[5], bool oe_off_each_byte) {
+    const int c = app_state.dev_class;
+    if (c < 0 || c > 4) return;
+    if (c == 1) {
+        paged_loop(branches[c].step, oe_off_each_byte);
+        return;
+    }
+    if (branches[c].before) branches[c].before();
+    linear_loop(branches[c].step);
+}
+
+bool op_poll_key_now(key_variation variation) {
+    if (!kbd_hit()) return false;
+    // Read the typed key that kbd_hit saw, not a key pushed back earlier in this
+    // run: otherwise one key typed before ESC would hide the ESC for good.
+    const std::uint16_t k = kbd_read_bios();
+    if (k == key::esc) {
+        if (variation != keys_ignored) app_state.op_key_state = 2;
+        return true;
+    }
+    if (variation == keys_pushed_back) kbd_push_back(k);
+    if (variation != keys_ignored) app_state.op_key_state = 1;
+    return false;
+}
+
+bool op_poll_keys(std::uint32_t address, key_variation variation) {
+    if ((address & 0xFF) != 0) return false;
+    return op_poll_key_now(variation);
+}

@@ -1,0 +1,103 @@
+// The device operations between the chip in the socket and the buffer: the
+// confirmation dialogs of the function bar, the read-side engines (blank check,
+// read, verify, compare, display) and the frame they share on the card.
+#pragma once
+
+#include <cstdint>
+
+// ---- what the main loop calls ----
+
+void blank_check_dialog();
+void read_dialog();
+void verify_dialog();
+void compare_dialog();
+// Full-screen hex and character dump of the chip, straight from the function bar.
+void display_device();
+
+// ---- the engines ----
+
+// Every byte of the range must read 0xFF. Sets op_ok (1 blank, 0 not) and
+// op_error_shown itself.
+void blank_check();
+// Copies the chip into the buffer range.
+void read_device();
+// Compares the chip with the buffer range, stopping at the first difference. Its
+// lines go row_offset rows lower: 0 from Verify, 2 from Program, 4 from Auto.
+void verify_device(int row_offset);
+
+// ---- the operation dialogs ----
+
+enum op_kind { op_blank, op_read, op_verify, op_compare, op_program, op_auto, op_kind_count };
+
+// One confirmation dialog: its window, prompt and the run it starts on Y.
+struct op_dialog_rec {
+    const char* title;
+    int bottom;              // window rows 2 .. bottom, columns 1 .. 39
+    int back_row;            // row of "<CR> Back to main menu."
+    const char* prompt;      // at row 3, column 3
+    int cursor_col;          // where the answer is echoed
+    bool echo;               // the answer key is echoed at the cursor
+    bool prompt_once;        // the prompt is printed when the window opens only
+    bool resets_op_state;    // op_ok = 1, op_error_shown = 0 at every prompt
+    bool needs_buffer;       // refuses with " No Buffer for READ ! " without one
+    int clear_top, clear_left, clear_bottom, clear_right;  // cleared before each run
+    void (*run)();           // the engine with its messages; none yet for Program and Auto
+};
+
+extern const op_dialog_rec op_dialogs[op_kind_count];
+
+// Opens the dialog, runs its engine as often as the user answers Y (or space),
+// and closes on Enter, ESC or line feed with the screen restored.
+void op_dialog(op_kind operation);
+
+// ---- the frame the engines share on the card ----
+
+// Counter cleared, socket powered with VCC normal, data bus input, settling wait.
+void op_prepare();
+// Steps the counter from 0 to prom_start (raising the 28256 bank line on the way).
+void advance_to_prom_start();
+// Bank line down (28256), OE and CE off, socket unpowered.
+void op_finish();
+// The 28256 types: socket pin 1 is their A14; raised once the byte at 0x3FFF is done.
+void bank_line(std::uint32_t device_address);
+// The steps before the byte loop of the non-paged classes: pin 1 high for the
+// EEPROMs other than the 28256, and A11 lifted for the 2816 types.
+void op_pre_steps();
+// Writes the 27C513's page register and enables the chip for a read. Blank check
+// puts the page on the bus before chip enable.
+void page_select(std::uint8_t page, bool page_before_ce = false);
+
+// The per-byte work of an engine for buffer address a at device_address; false
+// stops the engine.
+using byte_step = bool (*)(std::uint32_t a, std::uint32_t device_address);
+
+// The paged 27C513 loop: page by page from the page of prom_start, one
+// page_select per byte (inside step), a page change where the device address
+// crosses a multiple of 0x4000. Blank check turns OE off after every byte.
+void paged_loop(byte_step step, bool oe_off_each_byte = false);
+// The loop of every other class: step, the bank line, the counter step.
+void linear_loop(byte_step step);
+
+// How an engine treats one device class: the steps before its byte loop and the
+// work of one byte. Class 1 runs the paged loop, every other class the linear one.
+struct class_branch {
+    void (*before)();
+    byte_step step;
+};
+// The branch of the current device class (classes 0-4; any other runs nothing).
+void op_run_class(const class_branch (&branches)[5], bool oe_off_each_byte = false);
+
+// What a waiting key other than ESC becomes during a run.
+enum key_variation {
+    keys_pushed_back,  // pushed back for the dialog's next read, op_key_state 1
+    keys_discarded,    // dropped, op_key_state 1 (the non-paged blank check)
+    keys_ignored,      // dropped, op_key_state left alone (Compare, Display)
+};
+// Once every 256 addresses (low 8 bits of address 0): a waiting key is read.
+// ESC gives true (and op_key_state 2 unless the variation ignores keys).
+bool op_poll_keys(std::uint32_t address, key_variation variation = keys_pushed_back);
+// The same without the address test: Display looks after every line.
+bool op_poll_key_now(key_variation variation);
+
+// Number of bytes in the working range buf_start .. buf_end (0 when it is empty).
+std::uint64_t op_range_length();

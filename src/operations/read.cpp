@@ -1,0 +1,77 @@
+// Read: copies the chip into the buffer range, device address prom_start going to
+// buffer address buf_start. Nothing can fail; ESC ends it early.
+#include "buffer/buffer.h"
+#include "card/card.h"
+#include "card/delays.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "operations/operation_runs.h"
+#include "operations/operations.h"
+#include "shell/app_state.h"
+#include "shell/status_panel.h"
+
+namespace {
+
+bool read_paged(std::uint32_t a, std::uint32_t) {
+    page_select(app_state.page);
+    delay_50us();
+    buf_put(a, data_read());
+    return !op_poll_keys(a);
+}
+
+// The 87C64 family: CE pulsed per byte with OE held, read without a wait.
+bool read_no_wait(std::uint32_t a, std::uint32_t) {
+    ce_on();
+    buf_put(a, data_read());
+    ce_off();
+    return !op_poll_keys(a);
+}
+
+// The NS CMOS EPROMs want OE pulsed together with CE for every byte.
+bool read_pulsed_oe(std::uint32_t a, std::uint32_t) {
+    oe_on();
+    ce_on();
+    delay_50us();
+    buf_put(a, data_read());
+    ce_off();
+    oe_off();
+    return !op_poll_keys(a);
+}
+
+// OE is switched on before every byte and never off: after the first it stays low.
+bool read_held_oe(std::uint32_t a, std::uint32_t) {
+    oe_on();
+    ce_on();
+    delay_50us();
+    buf_put(a, data_read());
+    ce_off();
+    return !op_poll_keys(a);
+}
+
+constexpr class_branch branches[5] = {
+    {op_pre_steps, read_held_oe},
+    {nullptr, read_paged},
+    {oe_on, read_no_wait},
+    {op_pre_steps, read_held_oe},
+    {nullptr, read_pulsed_oe},
+};
+
+}  // namespace
+
+void read_device() {
+    op_prepare();
+    advance_to_prom_start();
+    op_run_class(branches);
+    op_finish();
+}
+
+void read_run() {
+    scr_puts_attr(4, 3, "Reading now...", 0x1AF);
+    read_device();
+    scr_puts_attr(4, 3, "Reading now...", 0x3F);
+    scr_puts_attr(5, 3, "Calculating sum now...", 0x1AF);
+    show_checksum();
+    scr_puts_attr(5, 3, "Calculating sum now...", 0x3F);
+    scr_puts_at(6, 3, "Read completed !");
+    putch_bell();
+}
