@@ -76,6 +76,11 @@ void write_bytes(FILE* file, const unsigned char* bytes, std::size_t count);
 bool close_outputs(std::vector<FILE*>& files);
 void close_inputs(std::vector<FILE*>& files);
 int finish_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const char* success);
+int fail_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const char* text);
+
+// The numbered files: outputs of split3/4/8 and bankcut4, inputs of merge4.
+extern const file_slot numbered_outputs[8];
+extern const file_slot numbered_inputs[4];
 
 // The three kinds of utility.
 int run_splitter(const utility_program& program, int lanes, int unit, bool stop_at_first,

@@ -1,0 +1,88 @@
+// The run shared by every utility but romsep, up to the point where files open:
+// banner, command line, questions, summary and progress lines.
+#include "utilities/utility.h"
+
+utility_fields fields;
+
+namespace {
+
+// Command-line position of the first file after the first name.
+int first_file_position(const utility_program& program)
+{
+    return program.asks_bank_size ? 2 : 1;
+}
+
+// A size of 0 would cut nothing and one above 32767 KB is more than a 16-bit
+// count of kilobytes can hold; both are refused before any file is touched.
+bool take_bank_size()
+{
+    fields.bank_kb = parse_decimal(fields.bank_size);
+    if (fields.bank_kb >= 1 && fields.bank_kb <= bank_size_max)
+        return true;
+    put_text(text_bad_bank_size);
+    return false;
+}
+
+void copy_arguments(const utility_program& program, int given, char** argv)
+{
+    const int files_from = first_file_position(program);
+    fields.first = cut_to_field(argv[1]);
+    if (program.asks_bank_size && given >= 2)
+        fields.bank_size = cut_to_field(argv[2]);
+    for (int i = files_from; i < given; ++i)
+        fields.names[i - files_from] = cut_to_field(argv[i + 1]);
+}
+
+// Everything after the last name on the command line is asked, each with its
+// default; the bank size comes first, right after the input name.
+bool ask_missing(const utility_program& program, int given)
+{
+    const int files_from = first_file_position(program);
+    if (program.asks_bank_size) {
+        if (given < 2 && !ask_bank_size(fields.bank_size))
+            return false;
+        if (!take_bank_size())
+            return false;
+    }
+    const std::string base = base_name(fields.first);
+    for (std::size_t i = 0; i < program.files.size(); ++i) {
+        if (files_from + static_cast<int>(i) < given)
+            continue;
+        fields.names[i] = base + program.files[i].suffix;
+        if (!ask_named_output(program.files[i].prompt, fields.names[i], static_cast<int>(i) + 1))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// With more arguments than the program has names for, none of them is taken
+// and nothing is asked: the run then ends at the first file, which has no name.
+bool run_dialogue(const utility_program& program, int argc, char** argv)
+{
+    put_text(program.banner);
+    const int given = argc - 1;
+    const int most = first_file_position(program) + static_cast<int>(program.files.size());
+    const bool too_many = given > most;
+
+    fields.first.clear();
+    fields.bank_size.clear();
+    fields.bank_kb = 0;
+    fields.names.assign(program.files.size(), std::string());
+
+    if (given == 0) {
+        if (!ask_first_name(program.first_prompt, fields.first))
+            return false;
+    } else if (!too_many) {
+        copy_arguments(program, given, argv);
+    }
+    if (!too_many && !ask_missing(program, given))
+        return false;
+
+    put_text("\n");
+    if (program.summary != nullptr)
+        put_filled(program.summary, fields.names);
+    put_text(program.progress);
+    return true;
+}

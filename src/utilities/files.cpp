@@ -1,0 +1,122 @@
+// Opening, reading, writing and closing the image files.
+#include "utilities/utility.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+// The chunks are small (512 bytes to 4 KB); larger stream buffers keep the
+// number of system calls down on big images. The buffers are static so that no
+// stream ever outlives its buffer, whatever path the program leaves by.
+constexpr std::size_t stream_buffer_size = 64 * 1024;
+constexpr int stream_buffer_count = 9;  // split8: one input and eight outputs
+char stream_buffers[stream_buffer_count][stream_buffer_size];
+int stream_buffers_used = 0;
+
+void give_buffer(FILE* file)
+{
+    if (stream_buffers_used < stream_buffer_count)
+        std::setvbuf(file, stream_buffers[stream_buffers_used++], _IOFBF, stream_buffer_size);
+}
+
+bool is_directory(FILE* file)
+{
+    struct stat info {};
+    return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+// Linux opens a directory for reading, where DOS did not; it is not an image
+// file either way, so it counts as not found.
+FILE* open_input(const std::string& name)
+{
+    FILE* file = std::fopen(name.c_str(), "rb");
+    if (file != nullptr && is_directory(file)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    if (file != nullptr)
+        give_buffer(file);
+    return file;
+}
+
+// Files created before a failure stay on disk, empty.
+bool create_outputs(std::span<const std::string> names, bool stop_at_first,
+                    std::vector<FILE*>& files)
+{
+    bool all = true;
+    for (const std::string& name : names) {
+        FILE* file = std::fopen(name.c_str(), "wb");
+        if (file == nullptr) {
+            all = false;
+            if (stop_at_first)
+                break;
+            continue;
+        }
+        give_buffer(file);
+        files.push_back(file);
+    }
+    return all;
+}
+
+std::size_t read_chunk(FILE* file, unsigned char* chunk, std::size_t size)
+{
+    return std::fread(chunk, 1, size, file);
+}
+
+// Errors are collected by the stream and looked at when it is closed.
+void write_bytes(FILE* file, const unsigned char* bytes, std::size_t count)
+{
+    if (count > 0)
+        std::fwrite(bytes, 1, count, file);
+}
+
+bool close_outputs(std::vector<FILE*>& files)
+{
+    bool ok = true;
+    for (FILE* file : files) {
+        if (std::ferror(file) != 0)
+            ok = false;
+        if (std::fclose(file) != 0)
+            ok = false;
+    }
+    files.clear();
+    return ok;
+}
+
+void close_inputs(std::vector<FILE*>& files)
+{
+    for (FILE* file : files)
+        std::fclose(file);
+    files.clear();
+}
+
+// A full disk or an unreadable input must not end in "Ok": the image on disk
+// would be short while the user is told it is complete.
+int finish_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const char* success)
+{
+    bool read_ok = true;
+    for (FILE* file : inputs)
+        read_ok = read_ok && std::ferror(file) == 0;
+    close_inputs(inputs);
+    const bool write_ok = close_outputs(outputs);
+    if (!read_ok) {
+        put_text(text_read_error);
+        return status_failed;
+    }
+    if (!write_ok) {
+        put_text(text_write_error);
+        return status_failed;
+    }
+    put_text(success);
+    return status_ok;
+}
+
+int fail_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const char* text)
+{
+    close_inputs(inputs);
+    close_outputs(outputs);
+    put_text(text);
+    return status_failed;
+}

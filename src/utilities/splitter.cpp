@@ -1,0 +1,40 @@
+// The interleave splitters: one input dealt chunk by chunk to its lane files.
+#include "utilities/interleave.h"
+#include "utilities/utility.h"
+
+namespace {
+
+void split_all(FILE* input, std::vector<FILE*>& outputs, int lanes, int unit)
+{
+    const std::size_t chunk_size = static_cast<std::size_t>(lanes) * lane_size;
+    static unsigned char chunk[lanes_max * lane_size];
+    static lane_set set;
+    std::size_t n = 0;
+    do {
+        n = read_chunk(input, chunk, chunk_size);
+        deal_chunk(chunk, n, lanes, unit, set);
+        for (int k = 0; k < lanes; ++k)
+            write_bytes(outputs[k], set.bytes[k], set.count[k]);
+    } while (n == chunk_size);
+}
+
+}  // namespace
+
+// split16 gives up at the first output that cannot be created; the byte
+// splitters try them all before they say so.
+int run_splitter(const utility_program& program, int lanes, int unit, bool stop_at_first,
+                 int argc, char** argv)
+{
+    if (!run_dialogue(program, argc, argv))
+        return status_failed;
+    std::vector<FILE*> inputs;
+    std::vector<FILE*> outputs;
+    FILE* input = open_input(fields.first);
+    if (input == nullptr)
+        return fail_run(inputs, outputs, text_not_found);
+    inputs.push_back(input);
+    if (!create_outputs(fields.names, stop_at_first, outputs))
+        return fail_run(inputs, outputs, text_directory_error);
+    split_all(input, outputs, lanes, unit);
+    return finish_run(inputs, outputs, program.success);
+}
