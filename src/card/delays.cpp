@@ -1,5 +1,7 @@
 #include "card/delays.h"
 
+#include <cstdint>
+
 #include "platform/platform.h"
 
 using platform::plat;
@@ -31,38 +33,39 @@ std::uint32_t delay_unit = 0;
 std::uint32_t counts[7] = {86, 43, 18, 9, 5, 2, 1};
 std::uint32_t last_ticks = 0;
 
-// One poll: read the tick count and compare it with the last one seen. The
-// calibration loop and the delay loop do exactly this per round, so that a count
-// of polls lasts the time it was measured to last.
-inline bool poll_same(std::uint64_t& now) {
-    now = plat().clock_ns();
-    return platform::ticks_of_ns(now) == last_ticks;
+// The one polling loop of the calibration and of every delay, so that a poll costs
+// the same in both: read the clock, compare its tick count with the last one seen.
+// It runs until `rounds` polls are done and `min_ns` has passed, or, when
+// `until_new_tick` is set, until the tick count changes. Returns the polls done.
+std::uint32_t poll_loop(std::uint32_t rounds, std::uint64_t min_ns, bool until_new_tick, std::uint64_t& now) {
+    const std::uint64_t start = now = plat().clock_ns();
+    std::uint32_t i = 0;
+    while (i < rounds || now - start < min_ns) {
+        now = plat().clock_ns();
+        bool same = platform::ticks_of_ns(now) == last_ticks;
+        if (until_new_tick && !same) break;
+        ++i;
+    }
+    return i;
 }
 
 void delay_loop(int which) {
-    const std::uint32_t count = counts[which];
-    const std::uint64_t nominal = platform::ns_of_ticks(defs[which].ticks);
-    std::uint64_t start = plat().clock_ns();
-    std::uint64_t now = start;
     // count - 1 polls, and never less than the nominal length: a calibration on a
     // busy machine counts too few polls per tick and would make every wait short.
-    for (std::uint32_t i = 1; i < count || now - start < nominal; ++i) {
-        volatile bool same = poll_same(now);
-        (void)same;
-    }
+    std::uint64_t now;
+    const std::uint32_t count = counts[which];
+    poll_loop(count ? count - 1 : 0, platform::ns_of_ticks(defs[which].ticks), false, now);
 }
 
 }  // namespace
 
 void delay_calibrate() {
-    std::uint64_t now;
-    last_ticks = platform::ticks_of_ns(plat().clock_ns());
-    while (poll_same(now)) {
-    }
+    constexpr std::uint32_t forever = UINT32_MAX;
+    std::uint64_t now = plat().clock_ns();
     last_ticks = platform::ticks_of_ns(now);
-    std::uint32_t n = 0;
-    while (poll_same(now)) ++n;
-    calib_polls = n + 1;
+    poll_loop(forever, 0, true, now);  // to the start of a fresh tick
+    last_ticks = platform::ticks_of_ns(now);
+    calib_polls = poll_loop(forever, 0, true, now) + 1;
     delay_unit = calib_polls / 50;
     if (delay_unit == 0) return;
     for (int i = 0; i < 7; ++i) {

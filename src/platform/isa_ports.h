@@ -1,0 +1,18 @@
+// The real card in an ISA slot: five ports from the base address, reached with
+// ioperm and inb/outb (x86 Linux, root or CAP_SYS_RAWIO).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/ports.h"
+
+namespace platform {
+
+// Asks for the card's port range; on success drops root privileges (a set-user-ID
+// install then runs as the user) and returns the backend, else null with the
+// reason in error.
+std::unique_ptr<port_backend> open_isa_card(std::uint16_t base, std::string& error);
+
+}  // namespace platform

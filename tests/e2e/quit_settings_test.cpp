@@ -1,0 +1,123 @@
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "program_fixture.h"
+#include "shell/app_state.h"
+
+namespace {
+
+using quitting = program_test;
+
+TEST_F(quitting, y_Y_and_space_quit_and_write_the_settings_file) {
+    for (std::uint16_t k : {std::uint16_t('y'), std::uint16_t('Y'), std::uint16_t(' ')}) {
+        std::filesystem::remove(dir / "prgset.dat");
+        platform::headless_platform q;
+        q.type('Q');
+        q.then([&] {
+            EXPECT_EQ(q.text_at(9, 5, 33), "Do you really want to quit (y/n)?");
+            EXPECT_EQ(q.video.attr(0, 41), 0x4F);  // Quit title lit
+            EXPECT_EQ(q.video.attr(9, 20), 0x3F);
+            EXPECT_EQ(q.video.ch(8, 4), 0xDA);
+        });
+        q.type(k);
+        EXPECT_EQ(programmer_main(q), 0);
+        EXPECT_EQ(read_file("prgset.dat"), "2A0\n0\n0\n1\n");
+        // The screen is blanked with attribute 7 before the end.
+        EXPECT_EQ(q.video.ch(0, 1), ' ');
+        EXPECT_EQ(q.video.attr(12, 50), 0x07);
+    }
+}
+
+TEST_F(quitting, n_enter_and_esc_return_to_the_main_loop_with_the_panel_restored) {
+    for (std::uint16_t k : {std::uint16_t('n'), std::uint16_t(0x0D), std::uint16_t(0x1B)}) {
+        platform::headless_platform q;
+        std::string before;
+        q.then([&] { before = q.text_at(12, 0, 43); });
+        q.type('q');
+        q.type(k);
+        q.then([&] {
+            EXPECT_EQ(q.text_at(12, 0, 43), before);
+            EXPECT_EQ(q.video.attr(12, 20), 0x7F);
+            EXPECT_EQ(q.text_at(9, 5, 33), std::string(33, ' '));
+        });
+        q.type("qy");
+        EXPECT_EQ(programmer_main(q), 0);
+    }
+}
+
+TEST_F(quitting, settings_file_round_trip) {
+    write_file("prgset.dat", "2A0\n1\n16\n0\n");  // AMD/MMI "H.27C256   12.75V", switched to Normal
+    p.then([&] {
+        EXPECT_EQ(text(5, 45, 19), "Mfr.: AMD/MMI      ");
+        EXPECT_EQ(text(6, 45, 12), "TYPE: 27C256");
+        EXPECT_EQ(text(7, 45, 17), "SPEED:Normal     ");
+        EXPECT_EQ(text(6, 65, 11), "VPP: 12.5 V");
+        EXPECT_EQ(text(16, 44, 16), "PROM   END:07FFF");
+    });
+    quit();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(read_file("prgset.dat"), "2A0\n1\n16\n0\n");
+}
+
+TEST_F(quitting, bad_settings_values_keep_their_defaults) {
+    struct {
+        const char* file;
+        const char* written;
+    } cases[] = {
+        {"", "2A0\n0\n0\n1\n"},
+        {"3F0\n", "2A0\n0\n0\n1\n"},                  // another address still gives 2A0
+        {"2A0\n36\n0\n1\n", "2A0\n0\n0\n1\n"},         // no maker 36
+        {"2A0\n7\n1\n1\n", "2A0\n7\n0\n1\n"},          // HYUNDAI has one row
+        {"2A0\n0\n3\n4\n", "2A0\n0\n3\n1\n"},          // no algorithm 4
+        {"2A0\n25\n", "2A0\n25\n0\n1\n"},             // two lines: maker, its first row
+        {"2A0\nabc\n-1\nx\n", "2A0\n0\n0\n1\n"},
+        {"2A0\n99999999999999999999\n2\n0\n", "2A0\n0\n2\n1\n"},  // too big, then row 2 is 2716B
+        {"garbage\n 3 \n+2\n2\n", "2A0\n3\n2\n2\n"},
+    };
+    for (auto& c : cases) {
+        write_file("prgset.dat", c.file);
+        platform::headless_platform q;
+        q.type("qy");
+        EXPECT_EQ(programmer_main(q), 0) << c.file;
+        EXPECT_EQ(read_file("prgset.dat"), c.written) << c.file;
+    }
+}
+
+TEST_F(quitting, settings_go_to_the_start_up_directory) {
+    std::filesystem::create_directory(dir / "elsewhere");
+    p.then([&] { std::filesystem::current_path(dir / "elsewhere"); });
+    quit();
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "prgset.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere" / "prgset.dat"));
+    EXPECT_EQ(std::filesystem::current_path(), dir);
+}
+
+TEST_F(quitting, unwritable_directory_still_ends_with_status_0_and_leaves_the_old_file) {
+    write_file("prgset.dat", "2A0\n2\n0\n1\n");
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (access(dir.c_str(), W_OK) == 0) GTEST_SKIP() << "running as root: the directory stays writable";
+    quit();
+    EXPECT_EQ(run(), 0);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    EXPECT_EQ(read_file("prgset.dat"), "2A0\n2\n0\n1\n");
+}
+
+TEST_F(quitting, settings_file_is_replaced_atomically) {
+    // A reader never sees a partial file: after the write no temporary is left and the
+    // file is a new one (rename), not the old one truncated.
+    write_file("prgset.dat", "2A0\n2\n0\n1\n");
+    auto links_before = std::filesystem::hard_link_count(dir / "prgset.dat");
+    std::filesystem::create_hard_link(dir / "prgset.dat", dir / "old-link");
+    quit();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(read_file("old-link"), "2A0\n2\n0\n1\n");  // the old file was not rewritten in place
+    EXPECT_EQ(read_file("prgset.dat"), "2A0\n2\n0\n1\n");
+    EXPECT_EQ(std::filesystem::hard_link_count(dir / "prgset.dat"), links_before);
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+    EXPECT_EQ(files, 2);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Runs programmer in tmux: the main screen at 80 x 25, quit with Q y, the settings
+# file, the refusals of a 40-column and a dumb terminal, an unknown card backend,
+# no CPU while idle, and the terminal given back after SIGTERM.
+set -u
+program=$1
+work=$(mktemp -d /tmp/programmer-smoke-XXXXXX)
+sock="programmer-smoke-$$"
+failures=0
+cleanup() { tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+screen() { tmux -L "$sock" capture-pane -p -t smoke; }
+wait_for() {  # text, seconds
+    for _ in $(seq 1 $(( $2 * 10 ))); do
+        screen | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Starts a session running the program with a wrapper that records its exit status.
+start() {  # columns rows environment...
+    local cols=$1 rows=$2; shift 2
+    tmux -L "$sock" kill-server 2>/dev/null
+    rm -f "$work/status"
+    tmux -L "$sock" -f /dev/null new-session -d -s smoke -x "$cols" -y "$rows" \
+        "cd '$work' && env $* '$program' 2>'$work/stderr'; echo \$? > '$work/status'; sleep 30"
+}
+wait_status() {
+    for _ in $(seq 1 100); do [ -s "$work/status" ] && { cat "$work/status"; return; }; sleep 0.1; done
+    echo timeout
+}
+
+# 1. The main screen at 80 x 25, then quit.
+start 80 25 TERM=xterm-256color PROGRAMMER_CARD=sim
+if wait_for "KAVRO    EPROM Programmer" 10; then
+    s=$(screen)
+    for want in " File    Edit    Setup    Mfr    Type    Quit" "MODEL: TQ-4400" "Mfr.: GENERAL" \
+                "TYPE: 2716" "VPP:  25 V" "SPEED:Intelligent" "BUFF  SIZE:1024K" "PROM   END:007FF" \
+                "I/O  ADDR:  2A0H" "CHECK  SUM:" "Blank       Read        Verify"; do
+        grep -qF -- "$want" <<<"$s" || fail "main screen lacks '$want'"
+    done
+    # Idle: no CPU used while waiting for a key.
+    pid=$(pgrep -f "^$program" | head -n1)
+    if [ -n "$pid" ]; then
+        t0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+        sleep 2
+        t1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+        [ $(( t1 - t0 )) -le 2 ] || fail "idle programmer used $(( t1 - t0 )) clock ticks in 2 s"
+    else
+        fail "programmer process not found"
+    fi
+    tmux -L "$sock" send-keys -t smoke Q
+    wait_for "Do you really want to quit (y/n)?" 5 || fail "no quit dialog"
+    tmux -L "$sock" send-keys -t smoke y
+    [ "$(wait_status)" = 0 ] || fail "quit did not end with status 0"
+    [ "$(cat "$work/prgset.dat" 2>/dev/null)" = $'2A0\n0\n0\n1' ] || fail "prgset.dat is '$(cat "$work/prgset.dat" 2>/dev/null)'"
+else
+    fail "main screen did not appear"; screen
+fi
+
+# 2. A terminal too small and a dumb terminal are refused with status 1.
+start 40 25 TERM=xterm PROGRAMMER_CARD=sim
+[ "$(wait_status)" = 1 ] || fail "40 columns: status is not 1"
+grep -qx "Video must be in 80 column text mode !" "$work/stderr" || fail "40 columns: message '$(cat "$work/stderr")'"
+start 80 25 TERM=dumb PROGRAMMER_CARD=sim
+[ "$(wait_status)" = 1 ] || fail "TERM=dumb: status is not 1"
+grep -qx "Invalid display adapter !" "$work/stderr" || fail "TERM=dumb: message '$(cat "$work/stderr")'"
+
+# 3. An unknown card backend is refused before the screen is touched.
+start 80 25 TERM=xterm PROGRAMMER_CARD=nonsense
+[ "$(wait_status)" = 1 ] || fail "PROGRAMMER_CARD=nonsense: status is not 1"
+grep -q "PROGRAMMER_CARD" "$work/stderr" || fail "PROGRAMMER_CARD=nonsense: message '$(cat "$work/stderr")'"
+
+# 4. SIGTERM gives the terminal back.
+start 80 25 TERM=xterm PROGRAMMER_CARD=sim
+if wait_for "KAVRO" 10; then
+    pkill -TERM -f "^$program"
+    st=$(wait_status)
+    [ "$st" = 143 ] || fail "SIGTERM: status $st, expected 143"
+    stty_state=$(tmux -L "$sock" send-keys -t smoke "" ; sleep 0.2; screen)
+    grep -q "KAVRO" <<<"$stty_state" && fail "SIGTERM: the program's screen is still shown"
+else
+    fail "SIGTERM: program did not start"
+fi
+
+[ $failures -eq 0 ] && echo "terminal smoke test passed"
+exit $(( failures > 0 ))
