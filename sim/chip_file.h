@@ -1,0 +1,24 @@
+// The file that keeps the simulated chip between runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct chip_file_result {
+    bool ok = true;
+    std::string message;  // what went wrong, empty when ok
+};
+
+// Fills the cells from the start of the file. A missing file or a short one
+// leaves the rest erased (0xFF); that is not an error.
+chip_file_result load_chip_file(const std::string& path, std::vector<std::uint8_t>& cells);
+
+// Writes the cells over the start of the file, creating it when missing. Bytes
+// of the file past the cells stay as they are: a chip smaller than the last one
+// kept in the file does not cut the file short.
+chip_file_result store_chip_file(const std::string& path, const std::vector<std::uint8_t>& cells);
+
+}  // namespace sim

@@ -1,0 +1,98 @@
+#include "sim/sim_card.h"
+
+#include <algorithm>
+
+namespace sim {
+
+namespace {
+
+enum port_offset { offset_a = 0, offset_b = 1, offset_c = 2, offset_ctrl = 3, offset_latch = 4 };
+
+}  // namespace
+
+sim_card::sim_card(sim_card_options options)
+    : options_(std::move(options)), record_(options_.record_writes) {
+    lines_changed();
+}
+
+card_registers sim_card::registers() const {
+    return {ppi_.a(), ppi_.b(), ppi_.b_is_output(), ppi_.c(), latch_, counter_.value()};
+}
+
+void sim_card::out8(std::uint16_t port, std::uint8_t value) {
+    if (record_) writes_.push_back({port, value});
+    switch (port - options_.base) {
+        case offset_a: ppi_.write_a(value); break;
+        case offset_b: ppi_.write_b(value); break;
+        case offset_c: ppi_.write_c(value); break;
+        case offset_ctrl: ppi_.write_control(value); break;
+        case offset_latch: latch_ = value; break;
+        default: return;  // nothing of the card answers there
+    }
+    lines_changed();
+}
+
+std::uint8_t sim_card::in8(std::uint16_t port) {
+    switch (port - options_.base) {
+        case offset_a: return ppi_.a();
+        case offset_b: return ppi_.b_is_output() ? ppi_.b() : data_bus();
+        case offset_c: return ppi_.read_c();
+        default: return 0xFF;  // the latch is write-only; an idle ISA bus reads high
+    }
+}
+
+// Every write may move the counter, the rails, the routing or the data lines;
+// the chip sees the result, and the socket supply going off ends an operation.
+void sim_card::lines_changed() {
+    std::uint8_t c = ppi_.c();
+    counter_.drive((c & c_clock) != 0, (c & c_clear) != 0);
+    card_registers regs = registers();
+    lines_ = drive_socket(regs);
+    if (chip_) chip_->pins_changed(lines_);
+    bool powered = sim::socket_powered(regs);
+    if (was_powered_ && !powered) write_back();
+    was_powered_ = powered;
+}
+
+std::uint8_t sim_card::data_bus() const {
+    if (!chip_) return 0xFF;
+    return chip_->output(lines_).value_or(0xFF);
+}
+
+void sim_card::device_selected(int dev_class, int code, std::uint32_t size) {
+    const chip_kind* kind = find_chip_kind(dev_class, code);
+    if (chip_ && kind == &chip_->kind() && chip_->size() == std::min(size, max_chip_size)) return;
+    chip_ = make_chip(dev_class, code, size);
+    if (!chip_) return;
+    if (!options_.chip_path.empty()) {
+        file_status_ = load_chip_file(options_.chip_path, chip_->bytes());
+        file_trusted_ = file_status_.ok;
+    }
+    chip_->pins_changed(lines_);
+}
+
+void sim_card::write_back() {
+    if (!chip_ || options_.chip_path.empty() || !file_trusted_) return;
+    file_status_ = store_chip_file(options_.chip_path, chip_->bytes());
+}
+
+void sim_card::emergency_idle() { ppi_.force_a_c(0x30, 0x10); }
+
+bool sim_card::socket_powered() const { return sim::socket_powered(registers()); }
+double sim_card::vcc_volts() const { return socket_vcc(registers()); }
+bool sim_card::vpp_raised() const { return sim::vpp_raised(registers()); }
+double sim_card::vpp_rail_volts() const { return vpp_rail(registers()); }
+
+double sim_card::pin_volts(int pin) const {
+    if (pin < 1 || pin > 28) return 0.0;
+    // Registers are read afresh: emergency_idle changes them behind the lines.
+    socket_lines now = drive_socket(registers());
+    auto d = std::find(data_pins.begin(), data_pins.end(), pin);
+    if (d == data_pins.end() || now.card_drives_data || !chip_) return now.volts[pin];
+    auto byte = chip_->output(now);
+    if (!byte) return now.volts[pin];
+    bool high = (*byte >> (d - data_pins.begin())) & 1;
+    return high ? chip_->supply_volts(now) : 0.0;
+}
+
+}  // namespace sim

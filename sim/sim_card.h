@@ -1,0 +1,95 @@
+// The simulated programmer card: the 8255, the latch, the address counter, the
+// supply rails and the 28-pin socket with a chip in it, at the level of ports
+// and pins. The program's default port backend.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ports.h"
+#include "sim/address_counter.h"
+#include "sim/chip.h"
+#include "sim/chip_file.h"
+#include "sim/ppi8255.h"
+#include "sim/socket_lines.h"
+
+namespace sim {
+
+struct port_write {
+    std::uint16_t port;
+    std::uint8_t value;
+    bool operator==(const port_write&) const = default;
+};
+
+struct sim_card_options {
+    std::uint16_t base = 0x2A0;
+    // PROGRAMMER_CHIP: the file that keeps the chip. Empty keeps it in memory.
+    std::string chip_path;
+    // The record of port writes grows with every write; the program itself has
+    // no use for it and switches it off.
+    bool record_writes = true;
+};
+
+class sim_card : public platform::port_backend {
+  public:
+    sim_card() : sim_card(sim_card_options{}) {}
+    explicit sim_card(sim_card_options options);
+
+    void out8(std::uint16_t port, std::uint8_t value) override;
+    std::uint8_t in8(std::uint16_t port) override;
+    // Puts an erased chip of this class, 1-based code and size into the socket
+    // (or the one kept in the chip file), unless one of that kind is there.
+    // A pair the catalogue does not have leaves the socket empty.
+    void device_selected(int dev_class, int code, std::uint32_t size) override;
+    // Idles the port latches only: no record, no chip file, nothing allocated.
+    void emergency_idle() override;
+
+    // ---- for tests ----
+    std::uint16_t counter() const { return counter_.value(); }
+    std::uint8_t port_a() const { return ppi_.a(); }
+    std::uint8_t port_b() const { return ppi_.b(); }
+    std::uint8_t port_c() const { return ppi_.c(); }
+    std::uint8_t control() const { return ppi_.control(); }
+    std::uint8_t latch() const { return latch_; }
+    bool data_bus_is_output() const { return ppi_.b_is_output(); }
+    bool socket_powered() const;
+    double vcc_volts() const;
+    bool vpp_raised() const;
+    double vpp_rail_volts() const;
+    // The level of socket pin 1-28, the chip's output included; 0 for other numbers.
+    double pin_volts(int pin) const;
+
+    // The chip in the socket, nullptr when it is empty.
+    sim::chip* socket_chip() { return chip_.get(); }
+    void remove_chip() { chip_.reset(); }
+
+    const std::vector<port_write>& port_writes() const { return writes_; }
+    void clear_port_writes() { writes_.clear(); }
+    void record_port_writes(bool on) { record_ = on; }
+
+    // The outcome of the last read or write of the chip file.
+    const chip_file_result& chip_file_status() const { return file_status_; }
+
+  private:
+    card_registers registers() const;
+    void lines_changed();
+    std::uint8_t data_bus() const;
+    void write_back();
+
+    sim_card_options options_;
+    ppi8255 ppi_;
+    std::uint8_t latch_ = 0x0C;
+    address_counter counter_;
+    socket_lines lines_;
+    bool was_powered_ = false;
+    std::unique_ptr<sim::chip> chip_;
+    chip_file_result file_status_;
+    // A chip file that exists but could not be read is never written over.
+    bool file_trusted_ = true;
+    std::vector<port_write> writes_;
+    bool record_;
+};
+
+}  // namespace sim

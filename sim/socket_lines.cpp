@@ -1,0 +1,75 @@
+#include "sim/socket_lines.h"
+
+namespace sim {
+
+namespace {
+
+double logic(bool high) { return high ? logic_high_volts : 0.0; }
+
+bool counter_bit(const card_registers& r, int line) { return (r.counter >> line) & 1; }
+
+// The strobe is active low on pin 27.
+double strobe_level(const card_registers& r) { return logic((r.a & a_pgm) == 0); }
+
+// Where the latch sends pins 27, 1, 23 and 26: a line of its own or the counter.
+struct routed_pin {
+    int pin;
+    std::uint8_t latch_bit;
+    double (*routed_level)(const card_registers&);
+};
+constexpr std::array<routed_pin, 4> routed_pins{{
+    {27, l_pin27_strobe, strobe_level},
+    {1, l_pin1_vpp, vpp_rail},
+    {23, l_pin23_vpp, vpp_rail},
+    {26, l_pin26_vcc, socket_vcc},
+}};
+
+// Pin 22 is OE, driven low while it is active. When inactive it is held high by
+// port A bit 1, or else follows the VPP rail, which is how VPP reaches parts
+// whose OE pin is also their VPP pin.
+double oe_level(const card_registers& r) {
+    if (r.a & a_oe) return 0.0;
+    if (r.a & a_oe_high) return logic_high_volts;
+    return vpp_rail(r);
+}
+
+}  // namespace
+
+bool socket_powered(const card_registers& r) { return (r.a & a_power_off) == 0; }
+
+double socket_vcc(const card_registers& r) {
+    if (!socket_powered(r)) return 0.0;
+    return (r.c & c_vcc_high) ? vcc_raised_volts : vcc_normal_volts;
+}
+
+bool vpp_raised(const card_registers& r) { return (r.a & a_vpp_raise) && !(r.a & a_vpp_idle); }
+
+double vpp_rail(const card_registers& r) {
+    if (vpp_raised(r)) return vpp_level_volts[r.latch & l_vpp_code];
+    if (!socket_powered(r)) return 0.0;
+    return (r.c & c_vcc_high) ? vpp_idle_raised_volts : vpp_idle_normal_volts;
+}
+
+std::uint8_t socket_lines::data() const {
+    std::uint8_t byte = 0;
+    for (int i = 0; i < 8; ++i)
+        if (high(data_pins[i])) byte |= static_cast<std::uint8_t>(1u << i);
+    return byte;
+}
+
+socket_lines drive_socket(const card_registers& r) {
+    socket_lines s;
+    for (int line = 0; line < 16; ++line) s.volts[counter_pins[line]] = logic(counter_bit(r, line));
+    for (const routed_pin& p : routed_pins)
+        if (r.latch & p.latch_bit) s.volts[p.pin] = p.routed_level(r);
+    s.volts[ground_pin] = 0.0;
+    s.volts[vcc_pin] = socket_vcc(r);
+    s.volts[ce_pin] = logic((r.a & a_ce) == 0);
+    s.volts[oe_pin] = oe_level(r);
+    s.card_drives_data = r.b_drives;
+    for (int i = 0; i < 8; ++i)
+        s.volts[data_pins[i]] = logic(!r.b_drives || ((r.b >> i) & 1));
+    return s;
+}
+
+}  // namespace sim
