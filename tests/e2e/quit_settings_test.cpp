@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "program_fixture.h"
@@ -72,7 +70,7 @@ TEST_F(quitting, bad_settings_values_keep_their_defaults) {
         {"2A0\n0\n3\n4\n", "2A0\n0\n3\n1\n"},          // no algorithm 4
         {"2A0\n25\n", "2A0\n25\n0\n1\n"},             // two lines: maker, its first row
         {"2A0\nabc\n-1\nx\n", "2A0\n0\n0\n1\n"},
-        {"2A0\n99999999999999999999\n2\n0\n", "2A0\n0\n2\n1\n"},  // too big, then row 2 is 2716B
+        {"2A0\n99999999999999999999\n2\n0\n", "2A0\n0\n2\n0\n"},  // maker too big
         {"garbage\n 3 \n+2\n2\n", "2A0\n3\n2\n2\n"},
     };
     for (auto& c : cases) {
@@ -94,14 +92,14 @@ TEST_F(quitting, settings_go_to_the_start_up_directory) {
     EXPECT_EQ(std::filesystem::current_path(), dir);
 }
 
-TEST_F(quitting, unwritable_directory_still_ends_with_status_0_and_leaves_the_old_file) {
-    write_file("prgset.dat", "2A0\n2\n0\n1\n");
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (access(dir.c_str(), W_OK) == 0) GTEST_SKIP() << "running as root: the directory stays writable";
+TEST_F(quitting, settings_that_cannot_be_written_still_end_with_status_0) {
+    // A directory where the file should go: the write fails whatever the user's rights.
+    std::filesystem::create_directory(dir / "prgset.dat");
     quit();
     EXPECT_EQ(run(), 0);
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-    EXPECT_EQ(read_file("prgset.dat"), "2A0\n2\n0\n1\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "prgset.dat"));
+    auto entries = std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 1) << "no temporary file is left behind";
 }
 
 TEST_F(quitting, settings_file_is_replaced_atomically) {

@@ -29,7 +29,7 @@ TEST_F(start_up, main_screen_frame_banner_bars_and_panel) {
         EXPECT_EQ(text(16, 62, 11), "CHECK  SUM:");
         EXPECT_EQ(p.video.attr(16, 74), 0x1F);  // "Doing" gone
         EXPECT_EQ(text(23, 0, 80),
-                  "Blank       Read        Verify      Program     Auto        Compare     Display     ");
+                  "Blank       Read        Verify      Program     Auto        Compare     Display ");
         // Frame characters and junctions.
         EXPECT_EQ(p.video.ch(1, 0), 0xC9);
         EXPECT_EQ(p.video.ch(1, 43), 0xCB);
