@@ -1,0 +1,296 @@
+// The platform on a real pseudo-terminal, in a child process: keys typed into
+// the terminal, what the page looks like on the wire, and the terminal given
+// back on every way out.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/linux_platform.h"
+
+namespace platform {
+namespace {
+
+// The card reports its emergency idle into the test's pipe (write() is safe in
+// a signal handler).
+class reporting_card final : public port_backend {
+  public:
+    explicit reporting_card(int fd) : fd_(fd) {}
+    void out8(std::uint16_t, std::uint8_t) override {}
+    std::uint8_t in8(std::uint16_t) override { return 0xFF; }
+    void emergency_idle() override { (void)!write(fd_, "I", 1); }
+
+  private:
+    int fd_;
+};
+
+void report(int fd, const std::string& text) { (void)!write(fd, text.data(), text.size()); }
+
+struct child_setup {
+    std::string term = "xterm-256color";
+    bool no_color = false;
+    bool controlling = true;        // the pty is the child's controlling terminal
+    std::string input;              // typed once the child reports "R"
+    int signal_when_ready = 0;      // sent once the child reports "R"
+    bool hang_up_when_ready = false;
+};
+
+struct child_result {
+    std::string output;   // what the child wrote to the terminal
+    std::string report;   // what it wrote to the report pipe
+    int status = 0;
+    termios before{}, after{};
+};
+
+bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+void read_some(int fd, std::string& into) {
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) into.append(buf, static_cast<std::size_t>(n));
+}
+
+[[noreturn]] void become_child(int master, int slave, int report_fd, const child_setup& s,
+                               const std::function<void(int)>& body) {
+    close(master);
+    if (s.controlling) {
+        setsid();
+        ioctl(slave, TIOCSCTTY, 0);
+    }
+    for (int fd : {0, 1, 2}) dup2(slave, fd);
+    if (slave > 2) close(slave);
+    setenv("TERM", s.term.c_str(), 1);
+    if (s.no_color) setenv("NO_COLOR", "1", 1); else unsetenv("NO_COLOR");
+    for (const char* v : {"LANG", "LC_ALL", "LC_CTYPE", "LINES", "COLUMNS"}) unsetenv(v);
+    body(report_fd);
+    _exit(0);
+}
+
+// Runs body in a child on a fresh 80 x 25 pseudo-terminal and collects all it
+// wrote until it ended.
+child_result run_on_terminal(const child_setup& s, const std::function<void(int)>& body) {
+    child_result r;
+    int master = -1, slave = -1, pipe_fds[2];
+    winsize ws{};
+    ws.ws_row = 25, ws.ws_col = 80;
+    EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    EXPECT_EQ(pipe(pipe_fds), 0);
+    tcgetattr(slave, &r.before);
+    pid_t pid = fork();
+    if (pid == 0) become_child(master, slave, pipe_fds[1], s, body);
+    close(pipe_fds[1]);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
+
+    // A guard against a child that hangs, not a measure of anything.
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool ready_done = false, exited = false;
+    while (!exited) {
+        pollfd fds[2] = {{master, POLLIN, 0}, {pipe_fds[0], POLLIN, 0}};
+        poll(fds, 2, 100);  // a closed master (-1) is skipped
+        if (master >= 0) read_some(master, r.output);
+        read_some(pipe_fds[0], r.report);
+        if (!ready_done && r.report.find('R') != std::string::npos) {
+            ready_done = true;
+            if (!s.input.empty()) (void)!write(master, s.input.data(), s.input.size());
+            if (s.signal_when_ready) kill(pid, s.signal_when_ready);
+            if (s.hang_up_when_ready) close(master), master = -1;
+        }
+        exited = waitpid(pid, &r.status, WNOHANG) == pid;
+        if (!exited && std::chrono::steady_clock::now() > give_up) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &r.status, 0);
+            ADD_FAILURE() << "the child hung; report so far: " << r.report;
+            exited = true;
+        }
+    }
+    read_some(pipe_fds[0], r.report);
+    if (master >= 0) {
+        read_some(master, r.output);
+        // The child's exit hung up the descriptors it had; a fresh one reads the
+        // modes the terminal was left in.
+        int again = open(ptsname(master), O_RDWR | O_NOCTTY);
+        EXPECT_EQ(tcgetattr(again, &r.after), 0);
+        close(again);
+        close(master);
+    }
+    close(slave);
+    close(pipe_fds[0]);
+    return r;
+}
+
+// Whether any SGR sequence (ESC [ ... m) in the output sets this parameter.
+bool sets_sgr(const std::string& output, int parameter) {
+    for (std::size_t at = output.find("\x1b["); at != std::string::npos; at = output.find("\x1b[", at + 1)) {
+        std::size_t end = output.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || output[end] != 'm') continue;
+        std::string params = output.substr(at + 2, end - at - 2) + ";";
+        for (std::size_t p = 0, q; (q = params.find(';', p)) != std::string::npos; p = q + 1)
+            if (q > p && std::stoi(params.substr(p, q - p)) == parameter) return true;
+    }
+    return false;
+}
+
+std::string after_last(const std::string& text, const std::string& mark) {
+    auto at = text.rfind(mark);
+    return at == std::string::npos ? std::string() : text.substr(at + mark.size());
+}
+
+const std::string enter_alternate = "\x1b[?1049h";
+const std::string leave_alternate = "\x1b[?1049l";
+
+TEST(Terminal, TypedKeysArriveAsPcKeyCodesAndCloseGivesTheTerminalBack) {
+    child_setup s;
+    // Ctrl-C would end a program in cooked mode; here it is a key like any other.
+    s.input = std::string("\x1bOA") + "\x1b[6~" + "\x1bOP" + "\xc3\xa9" + "\x03" + "\x7f" + "\r" + "\x1bx" + "\x1b";
+    const int count = 9;
+    child_result r = run_on_terminal(s, [&](int fd) {
+        reporting_card card(fd);
+        linux_platform p(card);
+        if (p.display_check() != display_status::colour) report(fd, "not colour;");
+        p.display_open();
+        report(fd, "R");
+        for (int i = 0; i < count; ++i) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%04X;", p.wait_key());
+            report(fd, text);
+        }
+        p.display_close();
+    });
+    ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.status;
+    EXPECT_EQ(r.report, "R4800;5100;3B00;0082;0003;0008;000D;2D00;001B;");
+    EXPECT_TRUE(same_modes(r.before, r.after));
+    EXPECT_NE(r.output.find(enter_alternate), std::string::npos);
+    EXPECT_NE(after_last(r.output, enter_alternate).find(leave_alternate), std::string::npos);
+}
+
+TEST(Terminal, FatalSignalsIdleTheCardGiveTheTerminalBackAndEndTheProcess) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        child_setup s;
+        s.signal_when_ready = sig;
+        child_result r = run_on_terminal(s, [](int fd) {
+            reporting_card card(fd);
+            linux_platform p(card);
+            p.display_check();
+            p.display_open();
+            report(fd, "R");
+            for (;;) p.wait_key();
+        });
+        ASSERT_TRUE(WIFSIGNALED(r.status)) << "signal " << sig << " status " << r.status;
+        EXPECT_EQ(WTERMSIG(r.status), sig);
+        EXPECT_EQ(r.report, "RI") << "signal " << sig;
+        EXPECT_TRUE(same_modes(r.before, r.after)) << "signal " << sig;
+        std::string tail = after_last(r.output, enter_alternate);
+        EXPECT_NE(tail.find(leave_alternate), std::string::npos) << "signal " << sig;
+        EXPECT_NE(tail.find("\x1b[?25h"), std::string::npos) << "cursor shown, signal " << sig;
+    }
+}
+
+TEST(Terminal, HangUpEndsTheWaitForAKeyWithTheCardIdle) {
+    child_setup s;
+    s.controlling = false;  // no hang-up signal from the kernel: the key reader must notice
+    s.hang_up_when_ready = true;
+    child_result r = run_on_terminal(s, [](int fd) {
+        reporting_card card(fd);
+        linux_platform p(card);
+        p.display_check();
+        p.display_open();
+        report(fd, "R");
+        for (;;) report(fd, p.wait_key() == 0x1B ? "E" : "K");
+    });
+    ASSERT_TRUE(WIFSIGNALED(r.status)) << r.status;
+    EXPECT_EQ(WTERMSIG(r.status), SIGHUP);
+    EXPECT_EQ(r.report, "RI");
+}
+
+TEST(Terminal, PageGoesOutAsUtf8InThePcColours) {
+    struct row {
+        const char* what;
+        bool no_color;
+        std::uint8_t attr;
+        std::vector<int> present, absent;  // SGR parameters
+    };
+    const row rows[] = {
+        // bright white on blue
+        {"colour", false, 0x1F, {97, 44}, {7}},
+        // reverse video, and no colour at all
+        {"monochrome", true, 0x70, {7}, {30, 37, 40, 44, 47, 97}},
+    };
+    for (const row& w : rows) {
+        child_setup s;
+        s.no_color = w.no_color;
+        s.input = "q";
+        child_result r = run_on_terminal(s, [&](int fd) {
+            reporting_card card(fd);
+            linux_platform p(card);
+            p.display_check();
+            const std::uint8_t text[] = {'H', 0x82, 0xCD, 0x01, 0x00, 0xFB};
+            for (int i = 0; i < 6; ++i) {
+                p.video.set_ch(3, 10 + i, text[i]);
+                p.video.set_attr(3, 10 + i, w.attr);
+            }
+            p.set_cursor(90, 90);
+            p.display_open();
+            report(fd, "R");
+            p.wait_key();
+            p.display_close();
+        });
+        ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << w.what << " " << r.status;
+        // Started without a locale, the glyphs still go out as UTF-8; NUL shows blank.
+        EXPECT_NE(r.output.find("H\xc3\xa9\xe2\x95\x90\xe2\x98\xba \xe2\x88\x9a"), std::string::npos) << w.what;
+        EXPECT_NE(r.output.find("\x1b[?25l"), std::string::npos) << "cursor hidden, " << w.what;
+        for (int p : w.present) EXPECT_TRUE(sets_sgr(r.output, p)) << w.what << " lacks " << p;
+        for (int p : w.absent) EXPECT_FALSE(sets_sgr(r.output, p)) << w.what << " sets " << p;
+    }
+}
+
+// The hook of the ticker test: a shade character per tick in the top left cell.
+std::atomic<int> hook_calls{0};
+std::atomic<bool> hook_removed{false};
+std::atomic<bool> hook_ran_after_removal{false};
+Platform* hooked_platform = nullptr;
+
+void shade_hook() {
+    if (hook_removed.load()) hook_ran_after_removal.store(true);
+    int n = hook_calls.fetch_add(1);
+    if (n < 3) hooked_platform->video.set_ch(0, 0, static_cast<std::uint8_t>(0xB0 + n));
+}
+
+TEST(Terminal, TickerRunsTheHookAndShowsItsWritesWhileTheProgramWorks) {
+    child_result r = run_on_terminal(child_setup{}, [](int fd) {
+        reporting_card card(fd);
+        linux_platform p(card);
+        hooked_platform = &p;
+        p.display_check();
+        p.display_open();
+        p.set_timer_hook(shade_hook);
+        // Busy with something else: only the ticker can put the shades on screen.
+        while (hook_calls.load() < 4) usleep(1000);
+        p.set_timer_hook(nullptr);
+        hook_removed.store(true);
+        p.display_close();
+        report(fd, hook_ran_after_removal.load() ? "late hook" : "done");
+    });
+    ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.status;
+    EXPECT_EQ(r.report, "done");
+    for (const char* shade : {"\xe2\x96\x91", "\xe2\x96\x92", "\xe2\x96\x93"})
+        EXPECT_NE(r.output.find(shade), std::string::npos) << "a shade never reached the screen";
+}
+
+}  // namespace
+}  // namespace platform
