@@ -72,7 +72,7 @@ void draw_status_panel() {
 }
 
 void draw_bars() {
-    scr_puts_at(0, 0, " File    Edit    Setup    Mfr    Type    Quit");
+    scr_puts_at(0, 0, menu_bar_text);
     paint_menu_hotkeys(app_state.current_menu);
     paint_menu_hotkeys(6);
     paint_function_bar();
