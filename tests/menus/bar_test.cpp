@@ -1,0 +1,97 @@
+// One pass of the menu bar: hotkeys, the colours of the bars, Alt+X.
+#include "menu_fixture.h"
+
+namespace {
+
+TEST_F(menu_test, every_hotkey_in_either_case_gives_its_choice) {
+    struct {
+        std::uint16_t key;
+        int choice;     // -1: the choice stays as the main loop left it
+        bool title;     // a title's letter moves there and pushes Enter back
+    } cases[] = {
+        {'F', 0, true},   {'e', 1, true},   {'S', 2, true},   {'m', 3, true},   {'T', 4, true},
+        {'q', 5, true},   {'X', 6, false},  {'b', 7, false},  {'R', 8, false},  {'v', 9, false},
+        {'P', 10, false}, {'a', 11, false}, {'C', 12, false}, {'d', 13, false}, {'k', 14, false},
+        {'z', -1, false}, {'1', -1, false}, {' ', -1, false}, {key::esc, -1, false},
+        {key::up, -1, false}, {key::page_down, -1, false},
+    };
+    start();
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << std::hex << c.key);
+        app_state.current_menu = app_state.menu_choice = 2;
+        p.type(c.key);
+        menu_bar_poll();
+        EXPECT_EQ(app_state.last_key, c.key);
+        EXPECT_EQ(app_state.menu_choice, c.choice < 0 ? 2 : c.choice);
+        EXPECT_EQ(app_state.current_menu, c.title ? c.choice : 2);
+        EXPECT_EQ(app_state.key_pushed_back, c.title ? 1 : 0);
+        std::uint16_t pushed = 0;
+        EXPECT_EQ(p.take_pushed_back(pushed), c.title);
+        if (c.title) {
+            EXPECT_EQ(pushed, key::enter);
+        }
+        // Nothing opens within the pass: the operations and X and K leave the screen alone.
+        EXPECT_TRUE(rows_as_before());
+        app_state.key_pushed_back = 0;
+    }
+}
+
+TEST_F(menu_test, hotkey_index_ignores_keys_without_a_character) {
+    EXPECT_EQ(menu_hotkey_index('F'), 1);
+    EXPECT_EQ(menu_hotkey_index('K'), 15);
+    EXPECT_EQ(menu_hotkey_index('Z'), 0);
+    EXPECT_EQ(menu_hotkey_index(0), 0);
+    EXPECT_EQ(menu_hotkey_index(key::alt_x), 0);
+}
+
+TEST_P(menu_display_test, bar_colours_while_waiting_and_after_the_key) {
+    struct expect {
+        int row, col;
+        std::uint8_t colour, mono;
+    };
+    // Mfr is current: its title starts at column 26.
+    const expect waiting[] = {
+        {0, 26, 0x4F, 0x78}, {0, 27, 0x4F, 0x70}, {0, 30, 0x4F, 0x70}, {0, 31, 0x3F, 0x07},
+        {0, 25, 0x3F, 0x07}, {0, 1, 0x3C, 0x0F},  {0, 2, 0x3F, 0x07},  {0, 41, 0x3C, 0x0F},
+        {23, 0, 0x3C, 0x70}, {23, 1, 0x3F, 0x70}, {23, 6, 0x3F, 0x70}, {23, 7, 0x2F, 0x07},
+        {23, 72, 0x3C, 0x70}, {23, 78, 0x3F, 0x70},
+    };
+    const expect after_key[] = {
+        {0, 26, 0x4F, 0x78}, {0, 27, 0x3F, 0x07}, {0, 30, 0x3F, 0x07}, {0, 9, 0x3C, 0x0F},
+    };
+    auto verify = [this](const expect* e, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_EQ(attr(e[i].row, e[i].col), colour() ? e[i].colour : e[i].mono)
+                << "(" << e[i].row << ", " << e[i].col << ")";
+    };
+    app_state.current_menu = 3;
+    start(GetParam());
+    EXPECT_EQ(text(0, 0, 46), " File    Edit    Setup    Mfr    Type    Quit ");
+    const char* labels[] = {"Blank   ", "Read    ", "Verify  ", "Program ", "Auto    ", "Compare ", "Display "};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(text(23, 12 * i, 8), labels[i]);
+    check([&] { verify(waiting, std::size(waiting)); });
+    p.type('x');
+    menu_bar_poll();
+    EXPECT_EQ(checks_run, 1);
+    verify(after_key, std::size(after_key));
+}
+
+int alt_x_runs = 0;
+
+TEST_F(menu_test, alt_x_runs_the_test_menu_hook_when_there_is_one) {
+    start();
+    app_state.current_menu = app_state.menu_choice = 1;
+    p.type(key::alt_x);
+    menu_bar_poll();  // no hook yet: nothing happens
+    alt_x_runs = 0;
+    alt_x_action = [] { ++alt_x_runs; };
+    p.type(key::alt_x);
+    menu_bar_poll();
+    EXPECT_EQ(alt_x_runs, 1);
+    EXPECT_EQ(app_state.menu_choice, 1);
+    EXPECT_EQ(app_state.current_menu, 1);
+    EXPECT_FALSE(p.has_pushed_back());
+    EXPECT_TRUE(rows_as_before());
+}
+
+}  // namespace
