@@ -1,6 +1,7 @@
 #include "sim/sim_card.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sim {
 
@@ -8,7 +9,16 @@ namespace {
 
 enum port_offset { offset_a = 0, offset_b = 1, offset_c = 2, offset_ctrl = 3, offset_latch = 4 };
 
+sim_card_options program_options(const char* chip_path) {
+    sim_card_options o;
+    if (chip_path) o.chip_path = chip_path;
+    o.record_writes = false;
+    return o;
+}
+
 }  // namespace
+
+sim_card::sim_card(const char* chip_path) : sim_card(program_options(chip_path)) {}
 
 sim_card::sim_card(sim_card_options options)
     : options_(std::move(options)), record_(options_.record_writes) {

@@ -36,6 +36,10 @@ class sim_card : public platform::port_backend {
   public:
     sim_card() : sim_card(sim_card_options{}) {}
     explicit sim_card(sim_card_options options);
+    // The program's way in: the chip file that PROGRAMMER_CHIP names (null or
+    // empty keeps the chip in memory), and no record of port writes, which would
+    // only grow for as long as the program runs.
+    explicit sim_card(const char* chip_path);
 
     void out8(std::uint16_t port, std::uint8_t value) override;
     std::uint8_t in8(std::uint16_t port) override;

@@ -135,4 +135,20 @@ TEST_F(chip_file, a_failed_write_is_reported_and_the_card_goes_on) {
     d.op_finish();
 }
 
+TEST_F(chip_file, the_programs_constructor_takes_the_environment_value_and_keeps_no_record) {
+    write_file({0x12});
+    sim::sim_card card(path.c_str());
+    card_driver d{card};
+    d.card_init();
+    d.select_device(0, 6, 0x2000, 2);
+    EXPECT_EQ(card.socket_chip()->bytes()[0], 0x12);
+    operation(d);
+    EXPECT_EQ(read_file().size(), 0x2000u);
+    EXPECT_TRUE(card.port_writes().empty());
+
+    sim::sim_card in_memory(static_cast<const char*>(nullptr));
+    in_memory.device_selected(0, 6, 0x2000);
+    EXPECT_EQ(in_memory.socket_chip()->bytes()[0], 0xFF);
+}
+
 }  // namespace
