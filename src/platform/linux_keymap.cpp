@@ -33,6 +33,20 @@ constexpr key_pair curses_keys[] = {
     {KEY_BACKSPACE, key_backspace}, {KEY_ENTER, key_enter},
 };
 
+// xterm, rxvt, the Linux console, screen and tmux between them.
+constexpr key_sequence extra_sequences[] = {
+    {"\x1b[A", KEY_UP},      {"\x1b[B", KEY_DOWN},    {"\x1b[C", KEY_RIGHT},   {"\x1b[D", KEY_LEFT},
+    {"\x1bOA", KEY_UP},      {"\x1bOB", KEY_DOWN},    {"\x1bOC", KEY_RIGHT},   {"\x1bOD", KEY_LEFT},
+    {"\x1b[1~", KEY_HOME},   {"\x1b[7~", KEY_HOME},   {"\x1b[H", KEY_HOME},    {"\x1bOH", KEY_HOME},
+    {"\x1b[4~", KEY_END},    {"\x1b[8~", KEY_END},    {"\x1b[F", KEY_END},     {"\x1bOF", KEY_END},
+    {"\x1b[2~", KEY_IC},     {"\x1b[3~", KEY_DC},     {"\x1b[5~", KEY_PPAGE},  {"\x1b[6~", KEY_NPAGE},
+    {"\x1bOP", KEY_F(1)},    {"\x1bOQ", KEY_F(2)},    {"\x1bOR", KEY_F(3)},    {"\x1bOS", KEY_F(4)},
+    {"\x1b[11~", KEY_F(1)},  {"\x1b[12~", KEY_F(2)},  {"\x1b[13~", KEY_F(3)},  {"\x1b[14~", KEY_F(4)},
+    {"\x1b[[A", KEY_F(1)},   {"\x1b[[B", KEY_F(2)},   {"\x1b[[C", KEY_F(3)},   {"\x1b[[D", KEY_F(4)},
+    {"\x1b[[E", KEY_F(5)},   {"\x1b[15~", KEY_F(5)},  {"\x1b[17~", KEY_F(6)},  {"\x1b[18~", KEY_F(7)},
+    {"\x1b[19~", KEY_F(8)},  {"\x1b[20~", KEY_F(9)},  {"\x1b[21~", KEY_F(10)}, {"\x1b[Z", KEY_BTAB},
+};
+
 // Single bytes that do not stand for themselves. Both backspace conventions
 // (^H and DEL) are Backspace; a bare line feed is Enter, as it is for pasted
 // lines; NUL (Ctrl-Space) has no key code of its own and is dropped.
@@ -62,6 +76,8 @@ int byte_of_code_point(char32_t cp) {
 }
 
 }  // namespace
+
+std::span<const key_sequence> extra_key_sequences() { return extra_sequences; }
 
 std::uint16_t key_of_curses(int curses_key) {
     const key_pair* k = find_key(curses_keys, curses_key);

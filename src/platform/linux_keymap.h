@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -17,6 +18,15 @@ std::uint16_t key_of_curses(int curses_key);
 // Alt with this letter (either case) as the PC gives it: the letter key's scan
 // code in the high byte. 0 for anything that is not a letter.
 std::uint16_t alt_key_of(int ch);
+
+// Sequences that terminals commonly send for these keys besides the ones their
+// terminfo entry names: a TERM that does not quite match the terminal (xterm's
+// entry inside tmux, say) must not turn End into ESC [ 4 ~.
+struct key_sequence {
+    const char* text;
+    int curses_key;
+};
+std::span<const key_sequence> extra_key_sequences();
 
 class key_decoder {
   public:

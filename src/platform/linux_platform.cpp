@@ -35,10 +35,6 @@ linux_platform::linux_platform(port_backend& ports) : ports_(ports) {
 linux_platform::~linux_platform() {
     display_close();
     stop_ticker();
-    {
-        std::lock_guard lock(screen_mutex_);
-        presenter_.destroy();
-    }
     remove_exit_signals();
     for (int fd : wake_fds_)
         if (fd >= 0) ::close(fd);

@@ -12,6 +12,7 @@
 #include <cwchar>
 
 #include "platform/linux_cp437.h"
+#include "platform/linux_keymap.h"
 #include "platform/linux_signals.h"
 
 namespace platform {
@@ -45,6 +46,9 @@ void terminal_presenter::set_modes() {
     // Finish every update even while keys are waiting: present() means now.
     typeahead(-1);
     set_escdelay(esc_delay_ms);
+    // Only where terminfo left the sequence free: its own word comes first.
+    for (const key_sequence& k : extra_key_sequences())
+        if (key_defined(k.text) == 0) define_key(k.text, k.curses_key);
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
 }
@@ -91,6 +95,9 @@ void terminal_presenter::build_tables(bool monochrome) {
     }
 }
 
+// The curses screen, once made, lives as long as the process: curses' delscreen
+// loses track of a colour-pair record, which the leak checker then reports at
+// every exit, while a screen that stays is simply memory still in use.
 void terminal_presenter::close() {
     if (!screen_ || suspended_) return;
     endwin();
@@ -104,13 +111,6 @@ void terminal_presenter::resume() {
     suspended_ = false;
     cursor_visibility_ = -1;
     resize();
-}
-
-void terminal_presenter::destroy() {
-    if (!screen_) return;
-    close();
-    delscreen(screen_);
-    screen_ = nullptr;
 }
 
 std::string terminal_presenter::reset_sequence() const {

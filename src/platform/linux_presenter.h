@@ -22,8 +22,6 @@ class terminal_presenter {
     // Gives the terminal back (curses' shell mode); resume() takes it again.
     void close();
     void resume();
-    // Ends curses for good.
-    void destroy();
     bool is_open() const { return screen_ != nullptr && !suspended_; }
 
     // What a signal handler writes to give the terminal back without curses.

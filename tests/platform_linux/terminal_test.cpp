@@ -157,8 +157,11 @@ const std::string leave_alternate = "\x1b[?1049l";
 TEST(Terminal, TypedKeysArriveAsPcKeyCodesAndCloseGivesTheTerminalBack) {
     child_setup s;
     // Ctrl-C would end a program in cooked mode; here it is a key like any other.
-    s.input = std::string("\x1bOA") + "\x1b[6~" + "\x1bOP" + "\xc3\xa9" + "\x03" + "\x7f" + "\r" + "\x1bx" + "\x1b";
-    const int count = 9;
+    // End and Home as tmux and the Linux console send them, which xterm's terminfo
+    // entry does not list.
+    s.input = std::string("\x1bOA") + "\x1b[6~" + "\x1bOP" + "\x1b[4~" + "\x1b[1~" + "\xc3\xa9" + "\x03" + "\x7f" +
+              "\r" + "\x1bx" + "\x1b";
+    const int count = 11;
     child_result r = run_on_terminal(s, [&](int fd) {
         reporting_card card(fd);
         linux_platform p(card);
@@ -173,7 +176,7 @@ TEST(Terminal, TypedKeysArriveAsPcKeyCodesAndCloseGivesTheTerminalBack) {
         p.display_close();
     });
     ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.status;
-    EXPECT_EQ(r.report, "R4800;5100;3B00;0082;0003;0008;000D;2D00;001B;");
+    EXPECT_EQ(r.report, "R4800;5100;3B00;4F00;4700;0082;0003;0008;000D;2D00;001B;");
     EXPECT_TRUE(same_modes(r.before, r.after));
     EXPECT_NE(r.output.find(enter_alternate), std::string::npos);
     EXPECT_NE(after_last(r.output, enter_alternate).find(leave_alternate), std::string::npos);
