@@ -11,8 +11,7 @@
 namespace {
 
 void report_not_blank(std::uint32_t device_address) {
-    app_state.op_error_shown = 1;
-    --app_state.op_ok;
+    op_fail();
     scr_goto(6, 11);
     scr_printf("Blank error at %05lX", static_cast<unsigned long>(device_address));
     scr_goto(4, 24);

@@ -23,6 +23,11 @@ std::uint64_t op_range_length() {
     return std::uint64_t{app_state.buf_end} - app_state.buf_start + 1;
 }
 
+void op_fail() {
+    app_state.op_error_shown = 1;
+    if (app_state.op_ok > 0) --app_state.op_ok;
+}
+
 void op_prepare() {
     counter_clear();
     vcc_normal();

@@ -99,5 +99,11 @@ bool op_poll_keys(std::uint32_t address, key_variation variation = keys_pushed_b
 // The same without the address test: Display looks after every line.
 bool op_poll_key_now(key_variation variation);
 
+// A failure the engine has put on screen: op_error_shown = 1 and op_ok one lower,
+// but never below 0. A verify run after a failed program pass would otherwise take
+// op_ok from 0 to -1, and the dialogs, which test op_ok against 0, would sound the
+// single bell of success.
+void op_fail();
+
 // Number of bytes in the working range buf_start .. buf_end (0 when it is empty).
 std::uint64_t op_range_length();

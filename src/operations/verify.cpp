@@ -14,8 +14,7 @@ namespace {
 int row_offset = 0;
 
 void report_difference(std::uint32_t device_address) {
-    app_state.op_error_shown = 1;
-    --app_state.op_ok;
+    op_fail();
     scr_goto(row_offset + 5, 11);
     scr_printf("Verify error at %05lX", static_cast<unsigned long>(device_address));
     scr_goto(4, 19);
