@@ -5,9 +5,10 @@
 set -u
 program=$1
 work=$(mktemp -d /tmp/programmer-smoke-XXXXXX)
-sock="programmer-smoke-$$"
+sessions=0
+sock=""
 failures=0
-cleanup() { tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"; }
+cleanup() { [ -n "$sock" ] && tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -22,7 +23,10 @@ wait_for() {  # text, seconds
 # Starts a session running the program with a wrapper that records its exit status.
 start() {  # columns rows environment...
     local cols=$1 rows=$2; shift 2
-    tmux -L "$sock" kill-server 2>/dev/null
+    # A fresh tmux server for every session: restarting one on the same socket races.
+    [ -n "$sock" ] && tmux -L "$sock" kill-server 2>/dev/null
+    sessions=$((sessions + 1))
+    sock="programmer-smoke-$$-$sessions"
     rm -f "$work/status"
     tmux -L "$sock" -f /dev/null new-session -d -s smoke -x "$cols" -y "$rows" \
         "cd '$work' && env $* '$program' 2>'$work/stderr'; echo \$? > '$work/status'; sleep 30"
