@@ -5,18 +5,15 @@
 
 namespace {
 
-// The chunks are small (512 bytes to 4 KB); larger stream buffers keep the
-// number of system calls down on big images. The buffers are static so that no
-// stream ever outlives its buffer, whatever path the program leaves by.
-constexpr std::size_t stream_buffer_size = 64 * 1024;
-constexpr int stream_buffer_count = 9;  // split8: one input and eight outputs
-char stream_buffers[stream_buffer_count][stream_buffer_size];
-int stream_buffers_used = 0;
+// The splitters and mergers move batches of many kilobytes themselves; a
+// stream buffer in between would only copy every byte once more. The cutters
+// move 1 KB and 4 KB chunks and keep the usual buffering.
+bool streams_buffered = true;
 
-void give_buffer(FILE* file)
+void set_buffering(FILE* file)
 {
-    if (stream_buffers_used < stream_buffer_count)
-        std::setvbuf(file, stream_buffers[stream_buffers_used++], _IOFBF, stream_buffer_size);
+    if (!streams_buffered)
+        std::setvbuf(file, nullptr, _IONBF, 0);
 }
 
 bool is_directory(FILE* file)
@@ -26,6 +23,11 @@ bool is_directory(FILE* file)
 }
 
 }  // namespace
+
+void use_unbuffered_streams()
+{
+    streams_buffered = false;
+}
 
 // Linux opens a directory for reading, where DOS did not; it is not an image
 // file either way, so it counts as not found.
@@ -37,7 +39,7 @@ FILE* open_input(const std::string& name)
         return nullptr;
     }
     if (file != nullptr)
-        give_buffer(file);
+        set_buffering(file);
     return file;
 }
 
@@ -54,7 +56,7 @@ bool create_outputs(std::span<const std::string> names, bool stop_at_first,
                 break;
             continue;
         }
-        give_buffer(file);
+        set_buffering(file);
         files.push_back(file);
     }
     return all;

@@ -2,23 +2,43 @@
 #include "utilities/interleave.h"
 #include "utilities/utility.h"
 
+#include <algorithm>
+
 namespace {
+
+// Weaves the chunks of one batch, 512 bytes of each file per chunk, and says
+// how many bytes it wrote to `out`. `complete` turns false at the first chunk
+// that ends the merge: the first file ran out, or a later file ran out before
+// it. Going on after such a chunk would put the next bytes in the wrong places.
+std::size_t weave_batch(const lane_set& set, int lanes, unsigned char* out, bool& complete)
+{
+    std::size_t written = 0;
+    for (std::size_t from = 0; from < lane_capacity; from += lane_size) {
+        std::size_t counts[lanes_max];
+        for (int k = 0; k < lanes; ++k)
+            counts[k] = set.count[k] > from ? std::min(set.count[k] - from, lane_size) : 0;
+        const std::size_t length = merged_length(counts, lanes);
+        weave_bytes(set, lanes, from, length, out + written);
+        written += length;
+        if (counts[0] < lane_size || length < lanes * lane_size) {
+            complete = false;
+            break;
+        }
+    }
+    return written;
+}
 
 void merge_all(std::vector<FILE*>& inputs, FILE* output)
 {
     const int lanes = static_cast<int>(inputs.size());
-    static unsigned char chunk[lanes_max * lane_size];
+    static unsigned char image[lanes_max * lane_capacity];
     static lane_set set;
-    std::size_t length = 0;
-    do {
+    bool complete = true;
+    while (complete) {
         for (int k = 0; k < lanes; ++k)
-            set.count[k] = read_chunk(inputs[k], set.bytes[k], lane_size);
-        length = merged_length(set.count, lanes);
-        weave_chunk(set, lanes, length, chunk);
-        write_bytes(output, chunk, length);
-        // A chunk cut short means a file has ended; going on would put the
-        // next chunk's bytes in the wrong places.
-    } while (set.count[0] == lane_size && length == lanes * lane_size);
+            set.count[k] = read_chunk(inputs[k], set.bytes[k], lane_capacity);
+        write_bytes(output, image, weave_batch(set, lanes, image, complete));
+    }
 }
 
 }  // namespace
@@ -28,6 +48,7 @@ int run_merger(const utility_program& program, int argc, char** argv)
 {
     if (!run_dialogue(program, argc, argv))
         return status_failed;
+    use_unbuffered_streams();
     std::vector<FILE*> inputs;
     std::vector<FILE*> outputs;
     for (std::size_t i = 0; i < fields.names.size(); ++i) {

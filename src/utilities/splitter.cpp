@@ -4,18 +4,20 @@
 
 namespace {
 
+// Reads a batch of chunks (lanes × 512 bytes each) at a time; a short read is
+// the end of the input.
 void split_all(FILE* input, std::vector<FILE*>& outputs, int lanes, int unit)
 {
-    const std::size_t chunk_size = static_cast<std::size_t>(lanes) * lane_size;
-    static unsigned char chunk[lanes_max * lane_size];
+    const std::size_t batch = static_cast<std::size_t>(lanes) * lane_capacity;
+    static unsigned char image[lanes_max * lane_capacity];
     static lane_set set;
     std::size_t n = 0;
     do {
-        n = read_chunk(input, chunk, chunk_size);
-        deal_chunk(chunk, n, lanes, unit, set);
+        n = read_chunk(input, image, batch);
+        deal_bytes(image, n, lanes, unit, set);
         for (int k = 0; k < lanes; ++k)
             write_bytes(outputs[k], set.bytes[k], set.count[k]);
-    } while (n == chunk_size);
+    } while (n == batch);
 }
 
 }  // namespace
@@ -27,6 +29,7 @@ int run_splitter(const utility_program& program, int lanes, int unit, bool stop_
 {
     if (!run_dialogue(program, argc, argv))
         return status_failed;
+    use_unbuffered_streams();
     std::vector<FILE*> inputs;
     std::vector<FILE*> outputs;
     FILE* input = open_input(fields.first);

@@ -68,6 +68,7 @@ inline constexpr unsigned bank_size_max = 32767;
 bool run_dialogue(const utility_program& program, int argc, char** argv);
 
 // Files.
+void use_unbuffered_streams();
 FILE* open_input(const std::string& name);
 bool create_outputs(std::span<const std::string> names, bool stop_at_first,
                     std::vector<FILE*>& files);

@@ -5,8 +5,11 @@ namespace {
 
 // Lengths at and around the mergers' input chunk (512 per file) and the
 // splitter's chunk (2048), where a chunk boundary can lose or repeat a byte.
-const std::size_t round_trip_lengths[] = {0, 1, 2, 3, 4, 5, 10, 511, 1023, 1024, 1025,
-                                          2047, 2048, 2049, 4095, 4096, 4097, 8192 + 3};
+// 524288 + 5 crosses the first batch of chunks that the programs move at once
+// (128 KB a lane).
+const std::size_t round_trip_lengths[] = {0,    1,    2,    3,    4,    5,    10,
+                                          511,  1023, 1024, 1025, 2047, 2048, 2049,
+                                          4095, 4096, 4097, 8192 + 3, 524288 + 5};
 
 TEST_F(utility_test, merge4_undoes_split4)
 {
@@ -67,6 +70,7 @@ TEST_F(utility_test, mergers_on_sets_the_splitters_cannot_make)
         {{5, 5, 5, 9}, 19},                // a longer 4th file trims as a shorter one would
         {{5, 5, 4, 5}, 18},                // a later file longer than the one before
         {{1024, 1024, 1024, 512}, 2048 + 3},
+        {{512, 1000}, 1024},               // the odd file's 2nd chunk meets an empty even one
     };
     for (const row& r : rows) {
         SCOPED_TRACE(::testing::PrintToString(r.sizes));

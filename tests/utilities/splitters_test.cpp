@@ -28,6 +28,11 @@ const split_case split_cases[] = {
     {"split16", 2, 2, 0, {0, 0}},
     {"split16", 2, 2, 1024 * 3 + 3, {1538, 1537}},
     {"split16", 2, 2, 1024 + 2, {514, 512}},
+    // Past the first batch of chunks the programs read at once (128 KB a lane).
+    {"split4", 4, 1, 524288 + 3, {131073, 131073, 131073, 131072}},
+    {"split8", 8, 1, 1048576 + 1,
+     {131073, 131072, 131072, 131072, 131072, 131072, 131072, 131072}},
+    {"split16", 2, 2, 262144 + 3, {131074, 131073}},
 };
 
 TEST_F(utility_test, splitters_deal_every_byte_to_its_lane)
