@@ -40,8 +40,9 @@ std::uint16_t headless_platform::wait_key() {
 }
 
 bool headless_platform::key_waiting() {
-    run_actions();
-    return !script_.empty() && script_.front().not_before <= now_ns_;
+    // A check in the script is a point where the program waits for a key: the keys
+    // after it are not typed before the program gets there.
+    return !script_.empty() && !script_.front().action && script_.front().not_before <= now_ns_;
 }
 
 std::uint64_t headless_platform::clock_ns() {

@@ -34,7 +34,8 @@ class headless_platform : public Platform {
     void type(std::uint16_t key);
     void type(const std::string& text);
     void type_at(std::uint64_t not_before_ns, std::uint16_t key);
-    // A check to run when the program next reads a key at this point of the script.
+    // A check to run when the program next waits for a key at this point of the
+    // script; the keys after it are typed only then.
     void then(std::function<void()> action);
     std::size_t keys_left() const { return script_.size(); }
 
