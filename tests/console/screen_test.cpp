@@ -120,7 +120,9 @@ TEST_F(screen, save_is_column_by_column_and_restore_is_exact_on_both_kinds) {
         // Column by column: the second cell saved is the one below the first.
         EXPECT_EQ(area[2], before[platform::video_memory::offset(3, 3)]);
         EXPECT_EQ(area[6], before[platform::video_memory::offset(2, 4)]);
-        if (!colour) EXPECT_EQ(p.video.ch(3, 4), ' ');  // monochrome blanks what it saved
+        if (!colour) {
+            EXPECT_EQ(p.video.ch(3, 4), ' ');  // monochrome blanks what it saved
+        }
         scr_clear(0, 0, 24, 79);
         scr_restore(2, 3, 4, 6, area.get());
         for (int r = 2; r <= 4; ++r)

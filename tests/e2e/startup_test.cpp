@@ -107,7 +107,9 @@ TEST_F(start_up, buffer_allocation_falls_back) {
         q.then([&] {
             EXPECT_EQ(q.text_at(10, 44, 16), c.size_field);
             EXPECT_EQ(q.text_at(13, 44, 16), c.end_field);
-            if (c.bells) EXPECT_EQ(q.text_at(16, 73, 5), " 0000") << "no buffer sums to 0";
+            if (c.bells) {
+                EXPECT_EQ(q.text_at(16, 73, 5), " 0000") << "no buffer sums to 0";
+            }
         });
         q.type("qy");
         EXPECT_EQ(programmer_main(q), 0);
