@@ -47,10 +47,9 @@ TEST_F(dialogs, read_shows_its_window_runs_on_y_and_restores_the_screen_on_enter
     scr_puts_at(5, 5, "underneath");
     const auto before = screen_bytes(0, 15);  // the status panel's CHECK SUM is on row 16
     p.type('y');
-    // An action waits in the script until the run first looks for a key: the
-    // answer's echo is on screen then, before the prompt is written again.
-    std::string echo;
-    p.then([&] { echo = p.text_at(3, 27, 1); });
+    // A key typed during the run: the shot taken when the run reads it shows the
+    // answer's echo, which the prompt overwrites before the dialog's next read.
+    p.type_at(before_first_byte, 'x');
     type_later(enter_key);
     read_dialog();
 
@@ -63,7 +62,7 @@ TEST_F(dialogs, read_shows_its_window_runs_on_y_and_restores_the_screen_on_enter
     EXPECT_EQ(asking.attr(13, 40), 0x07) << "the shadow";
 
     const screen_shot& after = p.shots.back();
-    EXPECT_EQ(echo, "y");
+    EXPECT_EQ(p.shots[1].text(3, 27, 1), "y");
     EXPECT_EQ(after.text(4, 3, 14), "Reading now...");
     EXPECT_EQ(after.attr(4, 3), 0x3F) << "no longer blinking";
     EXPECT_EQ(after.text(5, 3, 22), "Calculating sum now...");
