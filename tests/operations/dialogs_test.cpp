@@ -280,6 +280,24 @@ TEST_F(dialogs, display_shows_the_buffer_lines_the_range_touches) {
     EXPECT_EQ(page.text(4, 0, 25), "Press any key to continue");
 }
 
+// A prom_start off the 16-byte grid puts a page boundary inside a line: the bytes
+// after it come from the next page, not from the start of the old one.
+TEST_F(dialogs, display_line_across_a_27c513_page_boundary_reads_each_byte_from_its_page) {
+    select(eprom_27c513);
+    fill_chip_with_pattern();
+    set_range(0, 0x3FF8, 0x18);  // lines at 0x3FF8 and 0x4008
+    type_later(' ');
+    display_device();
+    const screen_shot& page = p.shots.back();
+    for (int line = 0; line < 2; ++line)
+        for (int i = 0; i < 16; ++i) {
+            const std::uint32_t address = 0x3FF8u + 16u * static_cast<std::uint32_t>(line) + static_cast<std::uint32_t>(i);
+            char h[3];
+            std::snprintf(h, sizeof h, "%02X", pattern(address));
+            EXPECT_EQ(page.text(2 + line, 7 + 3 * i + (i >= 8 ? 2 : 0), 2), h) << std::hex << address;
+        }
+}
+
 TEST_F(dialogs, esc_ends_the_display_after_the_current_line) {
     select(eprom_27256);
     fill_chip_with_pattern();
