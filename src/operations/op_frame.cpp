@@ -5,7 +5,10 @@
 #include "card/delays.h"
 #include "console/keyboard.h"
 #include "operations/operations.h"
+#include "platform/platform.h"
 #include "shell/app_state.h"
+
+using platform::plat;
 
 namespace {
 
@@ -136,6 +139,11 @@ bool op_poll_key_now(key_variation variation) {
     // run: otherwise one key typed before ESC would hide the ESC for good.
     const std::uint16_t k = kbd_read_bios();
     if (k == key::esc) {
+        // ESC abandons the run and the key pushed back before it: left in the
+        // one-key push-back it would answer some later read, or make the shell's
+        // own push-back fail.
+        std::uint16_t dropped;
+        if (variation == keys_pushed_back && app_state.op_key_state == 1) plat().take_pushed_back(dropped);
         if (variation != keys_ignored) app_state.op_key_state = 2;
         return true;
     }

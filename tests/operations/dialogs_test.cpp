@@ -142,6 +142,7 @@ TEST_F(dialogs, esc_ends_a_run_after_another_key_was_typed) {
     read_dialog();
     EXPECT_NE(buffer[0x20FF], pattern(0x3FFF)) << "the read went to the end";
     EXPECT_EQ(p.keys_left(), 0u);
+    EXPECT_FALSE(p.has_pushed_back()) << "the key before ESC goes with the run";
 }
 
 struct esc_case {
