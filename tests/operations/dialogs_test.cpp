@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr chip_spec eprom_27256{0, 10, 0x8000};
-constexpr chip_spec eprom_27c513{1, 1, 0x10000};
+constexpr chip_type eprom_27256{0, 10, 0x8000};
+constexpr chip_type eprom_27c513{1, 1, 0x10000};
 
 // Virtual time: the dialog reads its answer at about 0, the socket then settles for
 // 0.22 s, and a byte with an access wait takes about 55 us.
@@ -23,7 +23,7 @@ void (*const dialog_of[])() = {blank_check_dialog, read_dialog, verify_dialog, c
 class dialogs : public ops_test {
   protected:
     // A chip with contents, the same in the buffer over a range of 0x2000 bytes.
-    void prepare(const chip_spec& kind) {
+    void prepare(const chip_type& kind) {
         select(kind);
         fill_chip_with_pattern();
         set_range(0x100, 0x2000, 0x2000);
@@ -80,7 +80,7 @@ TEST_F(dialogs, read_shows_its_window_runs_on_y_and_restores_the_screen_on_enter
 struct key_during_run {
     const char* name;
     int dialog;  // index into dialog_of
-    chip_spec kind;
+    chip_type kind;
     std::uint16_t key;
     std::size_t runs;       // each run here ends with one bell
     std::size_t keys_left;  // of the scripted Enter after the run
@@ -148,7 +148,7 @@ TEST_F(dialogs, esc_ends_a_run_after_another_key_was_typed) {
 struct esc_case {
     const char* name;
     int dialog;
-    chip_spec kind;
+    chip_type kind;
     int line_row;
     const char* line;  // what the run shows there after ESC
     std::size_t bells;

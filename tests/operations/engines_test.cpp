@@ -15,8 +15,8 @@
 
 namespace {
 
-std::vector<chip_spec> every_kind() {
-    std::vector<chip_spec> kinds;
+std::vector<chip_type> every_kind() {
+    std::vector<chip_type> kinds;
     std::set<std::tuple<int, int, std::uint32_t>> seen;
     for (const auto& k : device_kinds)
         if (seen.insert({k.dev_class, k.code, k.size}).second) kinds.push_back({k.dev_class, k.code, k.size});
@@ -29,7 +29,7 @@ std::string hex5(std::uint32_t v) {
     return s;
 }
 
-class kinds : public ops_test, public ::testing::WithParamInterface<chip_spec> {
+class kinds : public ops_test, public ::testing::WithParamInterface<chip_type> {
   protected:
     static constexpr std::uint32_t buf_start = 0x1234, length = 0x100;
     std::uint32_t prom_start = 0;

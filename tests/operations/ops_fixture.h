@@ -43,13 +43,13 @@ class snapshot_platform : public platform::headless_platform {
 };
 
 // A device kind as the card sees it.
-struct chip_spec {
+struct chip_type {
     int dev_class;
     int code;
     std::uint32_t size;
 };
 
-inline std::string kind_name(const chip_spec& k) {
+inline std::string kind_name(const chip_type& k) {
     return "class" + std::to_string(k.dev_class) + "_code" + std::to_string(k.code) + "_" +
            std::to_string(k.size / 1024) + "K";
 }
@@ -92,7 +92,7 @@ class ops_test : public ::testing::Test {
 
   protected:
 
-    void select(const chip_spec& k) {
+    void select(const chip_type& k) {
         app_state.dev_class = static_cast<std::int16_t>(k.dev_class);
         app_state.dev_code = static_cast<std::int16_t>(k.code - 1);
         card_device_changed(k.dev_class, k.code, k.size);

@@ -8,17 +8,17 @@
 
 namespace {
 
-constexpr chip_spec eprom_27256{0, 10, 0x8000};
-constexpr chip_spec eprom_27c513{1, 1, 0x10000};
-constexpr chip_spec eeprom_28256{3, 5, 0x8000};
-constexpr chip_spec eeprom_2816{3, 2, 0x800};
+constexpr chip_type eprom_27256{0, 10, 0x8000};
+constexpr chip_type eprom_27c513{1, 1, 0x10000};
+constexpr chip_type eeprom_28256{3, 5, 0x8000};
+constexpr chip_type eeprom_2816{3, 2, 0x800};
 
 constexpr std::uint16_t port_b = 0x2A1, port_c = 0x2A2, port_latch = 0x2A4;
 constexpr std::uint8_t latch_pin1_vpp = 0x08, c_clock = 0x80, c_clear = 0x40;
 
 struct read_case {
     const char* name;
-    chip_spec kind;
+    chip_type kind;
     std::uint32_t buf_start, prom_start, length;
 };
 
