@@ -28,14 +28,6 @@ int run_bank_cutter(const utility_program& program, int argc, char** argv)
 {
     if (!run_dialogue(program, argc, argv))
         return status_failed;
-    std::vector<FILE*> inputs;
-    std::vector<FILE*> outputs;
-    FILE* input = open_input(fields.first);
-    if (input == nullptr)
-        return fail_run(inputs, outputs, text_not_found);
-    inputs.push_back(input);
-    if (!create_outputs(fields.names, false, outputs))
-        return fail_run(inputs, outputs, text_directory_error);
-    cut_all(input, outputs, fields.bank_kb);
-    return finish_run(inputs, outputs, program.success);
+    return run_one_input(fields.first, fields.names, false, program.success,
+                         [](FILE* input, std::vector<FILE*>& outputs) { cut_all(input, outputs, fields.bank_kb); });
 }

@@ -122,3 +122,18 @@ int fail_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const char
     put_text(text);
     return status_failed;
 }
+
+int run_one_input(const std::string& input_name, std::span<const std::string> output_names, bool stop_at_first,
+                  const char* success, const std::function<void(FILE*, std::vector<FILE*>&)>& work)
+{
+    std::vector<FILE*> inputs;
+    std::vector<FILE*> outputs;
+    FILE* input = open_input(input_name);
+    if (input == nullptr)
+        return fail_run(inputs, outputs, text_not_found);
+    inputs.push_back(input);
+    if (!create_outputs(output_names, stop_at_first, outputs))
+        return fail_run(inputs, outputs, text_directory_error);
+    work(input, outputs);
+    return finish_run(inputs, outputs, success);
+}

@@ -30,14 +30,6 @@ int run_splitter(const utility_program& program, int lanes, int unit, bool stop_
     if (!run_dialogue(program, argc, argv))
         return status_failed;
     use_unbuffered_streams();
-    std::vector<FILE*> inputs;
-    std::vector<FILE*> outputs;
-    FILE* input = open_input(fields.first);
-    if (input == nullptr)
-        return fail_run(inputs, outputs, text_not_found);
-    inputs.push_back(input);
-    if (!create_outputs(fields.names, stop_at_first, outputs))
-        return fail_run(inputs, outputs, text_directory_error);
-    split_all(input, outputs, lanes, unit);
-    return finish_run(inputs, outputs, program.success);
+    return run_one_input(fields.first, fields.names, stop_at_first, program.success,
+                         [&](FILE* input, std::vector<FILE*>& outputs) { split_all(input, outputs, lanes, unit); });
 }
