@@ -3,7 +3,7 @@
 # file, the refusals of a 40-column and a dumb terminal, an unknown card backend,
 # no CPU while idle, and the terminal given back after SIGTERM.
 set -u
-program=$1
+program=$(readlink -f "$1")
 work=$(mktemp -d /tmp/programmer-smoke-XXXXXX)
 sessions=0
 sock=""
@@ -76,6 +76,18 @@ grep -qx "Invalid display adapter !" "$work/stderr" || fail "TERM=dumb: message 
 start 80 25 TERM=xterm PROGRAMMER_CARD=nonsense
 [ "$(wait_status)" = 1 ] || fail "PROGRAMMER_CARD=nonsense: status is not 1"
 grep -q "PROGRAMMER_CARD" "$work/stderr" || fail "PROGRAMMER_CARD=nonsense: message '$(cat "$work/stderr")'"
+
+# 3b. The real card without the right to its ports: a clear message, status 1.
+as_user=""
+if [ "$(id -u)" -eq 0 ]; then
+    command -v setpriv >/dev/null && as_user="setpriv --reuid 65534 --regid 65534 --clear-groups"
+fi
+if [ "$(id -u)" -ne 0 ] || [ -n "$as_user" ]; then
+    chmod 0777 "$work"
+    start 80 25 TERM=xterm PROGRAMMER_CARD=isa $as_user
+    [ "$(wait_status)" = 1 ] || fail "PROGRAMMER_CARD=isa without permission: status is not 1"
+    grep -q "cannot reach the programmer card" "$work/stderr" || fail "PROGRAMMER_CARD=isa: message '$(cat "$work/stderr")'"
+fi
 
 # 4. SIGTERM gives the terminal back.
 start 80 25 TERM=xterm PROGRAMMER_CARD=sim
