@@ -23,8 +23,9 @@ class load {
     explicit load(int threads) {
         for (int i = 0; i < threads; ++i)
             workers_.emplace_back([this] {
-                volatile unsigned long x = 0;
-                while (!stop_.load(std::memory_order_relaxed)) ++x;
+                unsigned long x = 0;
+                while (!stop_.load(std::memory_order_relaxed)) x = x + 1;
+                sink_ = x;
             });
     }
     ~load() {
@@ -34,6 +35,7 @@ class load {
 
   private:
     std::atomic<bool> stop_{false};
+    std::atomic<unsigned long> sink_{0};
     std::vector<std::thread> workers_;
 };
 

@@ -50,7 +50,7 @@ class headless_platform : public Platform {
 
     // ---- Platform ----
     display_status display_check() override { return display; }
-    void display_open() override { ++opened; }
+    bool display_open() override { return ++opened, true; }
     void display_close() override { ++closed; }
     void set_cursor(int row, int col) override { cursor_row = row, cursor_col = col; }
     void present() override { ++presents; }

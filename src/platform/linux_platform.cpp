@@ -48,18 +48,19 @@ display_status linux_platform::display_check() {
     return s;
 }
 
-void linux_platform::display_open() {
+bool linux_platform::display_open() {
     {
         std::lock_guard lock(screen_mutex_);
-        if (open_) return;
-        open_locked();
+        if (open_) return true;
+        if (!open_locked()) return false;
         present_locked(true);
     }
     start_ticker();
     set_ticker_display(true);
+    return true;
 }
 
-void linux_platform::open_locked() {
+bool linux_platform::open_locked() {
     if (!taken_once_) {
         // The terminal as the user had it; every way out puts this back.
         tcgetattr(STDOUT_FILENO, &saved_termios_);
@@ -69,8 +70,9 @@ void linux_platform::open_locked() {
         if (!presenter_.open(*monochrome_)) {
             // The display check found this terminal usable; if curses still
             // cannot start, the program cannot go on.
-            std::fputs("Invalid display adapter !\n", stderr);
-            std::exit(1);
+            remove_exit_signals();
+            report_error("Invalid display adapter !\n");
+            return false;
         }
         taken_once_ = true;
     } else {
@@ -78,6 +80,7 @@ void linux_platform::open_locked() {
     }
     note_terminal_taken(saved_termios_, presenter_.reset_sequence());
     open_ = true;
+    return true;
 }
 
 void linux_platform::display_close() {

@@ -26,7 +26,7 @@ class linux_platform : public Platform {
     linux_platform& operator=(const linux_platform&) = delete;
 
     display_status display_check() override;
-    void display_open() override;
+    bool display_open() override;
     void display_close() override;
     void set_cursor(int row, int col) override;
     void present() override;
@@ -48,7 +48,7 @@ class linux_platform : public Platform {
     // Under screen_mutex_.
     void present_locked(bool force);
     void drain_input_locked();
-    void open_locked();
+    bool open_locked();
 
     // Blocks until the terminal has input or a resize; true when it hung up.
     bool block_for_input();

@@ -49,7 +49,8 @@ class Platform {
     // Checks the terminal; touches nothing.
     virtual display_status display_check() = 0;
     // Takes the terminal over (raw keys, alternate screen) and gives it back.
-    virtual void display_open() = 0;
+    // False (the message already given) when the terminal cannot be taken after all.
+    virtual bool display_open() = 0;
     virtual void display_close() = 0;
     // Places the hardware cursor; a cell outside the page hides it.
     virtual void set_cursor(int row, int col) = 0;

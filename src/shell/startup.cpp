@@ -94,7 +94,7 @@ int run() {
     remember_start_dir();
     read_settings(settings_file_name);
     if (!video_init()) return 1;
-    plat().display_open();
+    if (!plat().display_open()) return 1;
     display_opened = true;
     scr_clear(0, 0, 24, 79);
     card_init();
