@@ -9,7 +9,7 @@
 # programs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${1:-$root/build-util-rel}"
+build="$(realpath -m "${1:-$root/build-util-rel}")"
 runs="${2:-9}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPROGRAMMER_TESTS=OFF >/dev/null
