@@ -1,5 +1,7 @@
 #include "operations/progress_hooks.h"
 
+#include <atomic>
+
 #include "platform/platform.h"
 #include "shell/app_state.h"
 
@@ -11,7 +13,9 @@ std::uint16_t spinner_phase = 0;
 
 void tick_show_address() {
     static const char digits[] = "0123456789ABCDEF";
-    std::uint32_t a = app_state.addr_counter;
+    // The hook runs on the ticker thread while the program thread moves the address
+    // on: an atomic read, and writers store it through std::atomic_ref too.
+    std::uint32_t a = std::atomic_ref<std::uint32_t>(app_state.addr_counter).load(std::memory_order_relaxed);
     for (int i = 0; i < 5; ++i) {
         int shift = 16 - 4 * i;
         plat().video.set_byte(counter_pos + 2 * i, static_cast<std::uint8_t>(digits[(a >> shift) & 0xF]));

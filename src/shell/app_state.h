@@ -42,7 +42,7 @@ struct app_state_t {
     std::uint8_t op_key_state = 0;  // 0 none, 1 a key was pushed back, 2 ESC
     std::int16_t op_ok = 0;
     std::int16_t op_error_shown = 0;
-    std::uint32_t addr_counter = 0;
+    std::uint32_t addr_counter = 0;  // read by the COUNTER hook on the ticker thread: use std::atomic_ref
     std::uint8_t page = 0;
 
     std::int16_t colour_display = 1;
