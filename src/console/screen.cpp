@@ -40,9 +40,13 @@ void put_attr(int row, int col, std::uint8_t a) {
     if (video_memory::on_page(row, col)) vram().set_attr(row, col, a);
 }
 
+// Reads of cells off the page give a blank.
+std::uint8_t get_ch(int row, int col) { return video_memory::on_page(row, col) ? vram().ch(row, col) : ' '; }
+std::uint8_t get_attr(int row, int col) { return video_memory::on_page(row, col) ? vram().attr(row, col) : 0x07; }
+
 void copy_cell(int to_row, int to_col, int from_row, int from_col) {
-    put_ch(to_row, to_col, vram().ch(from_row, from_col));
-    put_attr(to_row, to_col, vram().attr(from_row, from_col));
+    put_ch(to_row, to_col, get_ch(from_row, from_col));
+    put_attr(to_row, to_col, get_attr(from_row, from_col));
 }
 
 void blank_line(int row, int left, int right, std::uint8_t attr) {
@@ -191,14 +195,14 @@ void scr_box(int top, int left, int bottom, int right, int style, const char* ti
 }
 
 void scr_scroll_up(int top, int left, int bottom, int right) {
-    std::uint8_t fill = vram().attr(bottom, right);
+    std::uint8_t fill = get_attr(bottom, right);
     for (int r = top; r < bottom; ++r)
         for (int c = left; c <= right; ++c) copy_cell(r, c, r + 1, c);
     blank_line(bottom, left, right, fill);
 }
 
 void scr_scroll_down(int top, int left, int bottom, int right) {
-    std::uint8_t fill = vram().attr(top, left);
+    std::uint8_t fill = get_attr(top, left);
     for (int r = bottom; r > top; --r)
         for (int c = left; c <= right; ++c) copy_cell(r, c, r - 1, c);
     blank_line(top, left, right, fill);
@@ -214,9 +218,8 @@ save_area save_area_alloc(int top, int left, int bottom, int right) {
 void scr_save(int top, int left, int bottom, int right, std::uint8_t* area) {
     for (int c = left; c <= right; ++c)
         for (int r = top; r <= bottom; ++r) {
-            bool on = video_memory::on_page(r, c);
-            *area++ = on ? vram().ch(r, c) : ' ';
-            *area++ = on ? vram().attr(r, c) : 0x07;
+            *area++ = get_ch(r, c);
+            *area++ = get_attr(r, c);
             // A monochrome display blanks what it saved: the pop-up draws on a clean ground.
             if (!app_state.colour_display) put_ch(r, c, ' ');
         }

@@ -66,7 +66,8 @@ std::string headless_platform::row_text(int row) const { return text_at(row, 0, 
 
 std::string headless_platform::text_at(int row, int col, int length) const {
     std::string s;
-    for (int i = 0; i < length && col + i < screen_cols; ++i) s += static_cast<char>(video.ch(row, col + i));
+    for (int i = 0; i < length; ++i)
+        if (video_memory::on_page(row, col + i)) s += static_cast<char>(video.ch(row, col + i));
     return s;
 }
 

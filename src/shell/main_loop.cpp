@@ -128,7 +128,7 @@ void shutdown() {
     scr_clear(0, 0, 24, 79);
     scr_attr_rect(0, 0, 24, 79, 0x07);
     platform::set_current_drive(app_state.saved_drive);
-    platform::change_dir(app_state.saved_dir);
+    if (app_state.saved_dir[0]) platform::change_dir(app_state.saved_dir);
     // A file that cannot be written is left as it was; the program still ends normally.
     write_settings(settings_file_name);
 }

@@ -10,6 +10,7 @@
 #include "console/fatal.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "operations/progress_hooks.h"
 #include "platform/dirs.h"
 #include "platform/platform.h"
 #include "shell/app_state.h"
@@ -46,9 +47,13 @@ namespace {
 void remember_start_dir() {
     app_state.saved_drive = platform::get_current_drive();
     char dir[sizeof app_state.saved_dir - 1];
-    if (platform::get_current_dir(app_state.saved_drive, dir, sizeof dir) != 0) dir[0] = 0;
-    // Kept as a path the system can change to: a separator, then the directory.
-    std::snprintf(app_state.saved_dir, sizeof app_state.saved_dir, "/%s", dir);
+    // Kept as a path the system can change to: a separator, then the directory. When
+    // it cannot be read, it stays empty and the quit writes the settings wherever the
+    // program then is, rather than into the root.
+    if (platform::get_current_dir(app_state.saved_drive, dir, sizeof dir) != 0)
+        app_state.saved_dir[0] = 0;
+    else
+        std::snprintf(app_state.saved_dir, sizeof app_state.saved_dir, "/%s", dir);
 }
 
 // Tells the card (and, on the simulated card, the socket) about the current row.
@@ -86,6 +91,7 @@ void fresh_run() {
     app_state_reset();
     catalogue_reset_algorithms();
     delay_reset();
+    spinner_phase = 0;
     plat().video.clear();
 }
 
@@ -118,6 +124,15 @@ int run() {
     return 0;
 }
 
+// Whatever way the run ended, the socket is left unpowered with VPP off and the
+// terminal is given back.
+void end_run(platform::Platform& p) {
+    if (card_started) card_idle();
+    if (display_opened) p.display_close();
+    card_started = display_opened = false;
+    free_buffer();
+}
+
 }  // namespace
 
 int programmer_main(platform::Platform& p) {
@@ -129,11 +144,12 @@ int programmer_main(platform::Platform& p) {
         status = run();
     } catch (const program_exit& e) {
         status = e.status;
+    } catch (...) {
+        // Nothing should get here; if something does, the chip and the terminal
+        // are still put right before it goes on.
+        end_run(p);
+        throw;
     }
-    // Whatever way the run ended, the socket is left unpowered with VPP off and the
-    // terminal is given back.
-    if (card_started) card_idle();
-    if (display_opened) p.display_close();
-    free_buffer();
+    end_run(p);
     return status;
 }

@@ -102,6 +102,16 @@ TEST_F(quitting, settings_that_cannot_be_written_still_end_with_status_0) {
     EXPECT_EQ(entries, 1) << "no temporary file is left behind";
 }
 
+TEST_F(quitting, an_unknown_start_directory_never_sends_the_settings_to_the_root) {
+    ASSERT_FALSE(std::filesystem::exists("/prgset.dat")) << "a stray file would hide the fault";
+    std::filesystem::create_directory(dir / "gone");
+    std::filesystem::current_path(dir / "gone");
+    std::filesystem::remove(dir / "gone");  // getcwd fails from here on
+    quit();
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(std::filesystem::exists("/prgset.dat"));
+}
+
 TEST_F(quitting, settings_file_is_replaced_atomically) {
     // A reader never sees a partial file: after the write no temporary is left and the
     // file is a new one (rename), not the old one truncated.

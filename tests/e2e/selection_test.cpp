@@ -114,4 +114,13 @@ TEST_F(selection, card_is_idle_after_quit_and_configured_at_start) {
     EXPECT_EQ(ports.writes.back(), (port_write{0x2A2, 0x10}));
 }
 
+TEST_F(selection, a_run_that_ends_abnormally_still_idles_the_card_and_gives_the_terminal_back) {
+    p.type('R');  // the script runs out inside the Read dialog
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(p.closed, 1);
+    ASSERT_GE(ports.writes.size(), 2u);
+    EXPECT_EQ(ports.writes[ports.writes.size() - 2], (port_write{0x2A0, 0x30}));
+    EXPECT_EQ(ports.writes.back(), (port_write{0x2A2, 0x10}));
+}
+
 }  // namespace
