@@ -8,6 +8,7 @@
 #include "shell/app_state.h"
 #include "shell/menu_bar.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
 #include "shell/status_panel.h"
 #include "operations/operations.h"
 
@@ -22,18 +23,14 @@ void choose_maker() {
     refresh_device_fields(0);
     // The next poll of the menu bar opens the Type picker by itself.
     kbd_push_back('t');
-    const device_rec& row = current_row();
-    card_device_changed(row.dev_class, row.code, row.size);
-    socket_configure();
+    configure_socket_for_current_row();
     app_state.key_pushed_back = 1;
 }
 
 void choose_type() {
     app_state.type_index[app_state.maker_index] = app_state.menu_item[4];
     refresh_device_fields(0);
-    const device_rec& row = current_row();
-    card_device_changed(row.dev_class, row.code, row.size);
-    socket_configure();
+    configure_socket_for_current_row();
 }
 
 // A device operation with its function-bar label lit while it runs.

@@ -37,6 +37,12 @@ void allocate_buffer() {
     beep_alert();
 }
 
+void configure_socket_for_current_row() {
+    const device_rec& row = current_row();
+    card_device_changed(row.dev_class, row.code, row.size);
+    socket_configure();
+}
+
 void free_buffer() {
     if (app_state.buf_base) plat().free_block(app_state.buf_base);
     app_state.buf_base = nullptr;
@@ -54,14 +60,6 @@ void remember_start_dir() {
         app_state.saved_dir[0] = 0;
     else
         std::snprintf(app_state.saved_dir, sizeof app_state.saved_dir, "/%s", dir);
-}
-
-// Tells the card (and, on the simulated card, the socket) about the current row.
-void take_current_row() {
-    const device_rec& row = current_row();
-    app_state.dev_class = row.dev_class;
-    app_state.dev_code = static_cast<std::int16_t>(row.code - 1);
-    card_device_changed(row.dev_class, row.code, row.size);
 }
 
 void draw_status_panel() {
@@ -105,8 +103,9 @@ int run() {
     scr_clear(0, 0, 24, 79);
     card_init();
     card_started = true;
-    take_current_row();
-    socket_configure();
+    app_state.dev_class = current_row().dev_class;
+    app_state.dev_code = static_cast<std::int16_t>(current_row().code - 1);
+    configure_socket_for_current_row();
     delay_calibrate();
     draw_main_screen();
     draw_status_panel();

@@ -13,3 +13,7 @@ int programmer_main(platform::Platform& p);
 // Gets the image buffer: 1 MiB, halved after each failure down to 16 KiB, else none.
 void allocate_buffer();
 void free_buffer();
+
+// The socket wired for the current device row (and, on the simulated card, a chip
+// of that kind put into it).
+void configure_socket_for_current_row();
