@@ -35,7 +35,7 @@ void choose_type() {
 
 // A device operation with its function-bar label lit while it runs.
 void with_label(int column, void (*operation)()) {
-    paint_menu_hotkeys(6);
+    paint_menu_hotkeys(menu_none);
     scr_attr_run(23, column, 7, 0x4F, 0xF0);
     operation();
     scr_attr_run(23, column, 7, 0x3F, 0x70);

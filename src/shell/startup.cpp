@@ -77,7 +77,7 @@ void draw_status_panel() {
 void draw_bars() {
     scr_puts_at(0, 0, menu_bar_text);
     paint_menu_hotkeys(app_state.current_menu);
-    paint_menu_hotkeys(6);
+    paint_menu_hotkeys(menu_none);
     paint_function_bar();
 }
 
@@ -91,6 +91,7 @@ void fresh_run() {
     delay_reset();
     spinner_phase = 0;
     plat().video.clear();
+    card_started = display_opened = false;
 }
 
 int run() {
@@ -137,7 +138,6 @@ void end_run(platform::Platform& p) {
 int programmer_main(platform::Platform& p) {
     platform::set_platform(&p);
     fresh_run();
-    card_started = display_opened = false;
     int status;
     try {
         status = run();
