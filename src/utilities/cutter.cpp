@@ -29,5 +29,8 @@ int run_bank_cutter(const utility_program& program, int argc, char** argv)
     if (!run_dialogue(program, argc, argv))
         return status_failed;
     return run_one_input(fields.first, fields.names, false, program.success,
-                         [](FILE* input, std::vector<FILE*>& outputs) { cut_all(input, outputs, fields.bank_kb); });
+                         [](FILE* input, std::vector<FILE*>& outputs) -> const char* {
+                             cut_all(input, outputs, fields.bank_kb);
+                             return nullptr;
+                         });
 }

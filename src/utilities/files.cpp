@@ -124,7 +124,7 @@ int fail_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const char
 }
 
 int run_one_input(const std::string& input_name, std::span<const std::string> output_names, bool stop_at_first,
-                  const char* success, const std::function<void(FILE*, std::vector<FILE*>&)>& work)
+                  const char* success, const one_input_work& work)
 {
     std::vector<FILE*> inputs;
     std::vector<FILE*> outputs;
@@ -134,6 +134,7 @@ int run_one_input(const std::string& input_name, std::span<const std::string> ou
     inputs.push_back(input);
     if (!create_outputs(output_names, stop_at_first, outputs))
         return fail_run(inputs, outputs, text_directory_error);
-    work(input, outputs);
+    if (const char* failure = work(input, outputs))
+        return fail_run(inputs, outputs, failure);
     return finish_run(inputs, outputs, success);
 }

@@ -23,15 +23,12 @@ bool ask_names(std::string& source, std::string (&dest)[2])
 
 // The first 256 KB is read whole before anything is written, so that a short
 // input leaves both outputs empty, as a length check up front would.
-int separate(FILE* input, std::vector<FILE*>& inputs, std::vector<FILE*>& outputs)
+const char* separate(FILE* input, std::vector<FILE*>& outputs)
 {
     static unsigned char first[first_part];
     const std::size_t got = read_chunk(input, first, first_part);
-    if (got < first_part) {
-        const bool failed = std::ferror(input) != 0;
-        return fail_run(inputs, outputs,
-                        failed ? text_read_error : "Be sure your source file is large than 2M bits.");
-    }
+    if (got < first_part)
+        return std::ferror(input) ? text_read_error : "Be sure your source file is large than 2M bits.";
     for (std::size_t at = 0; at < first_part; at += sep_chunk)
         write_bytes(outputs[0], first + at, sep_chunk);
     std::size_t n = 0;
@@ -39,7 +36,7 @@ int separate(FILE* input, std::vector<FILE*>& inputs, std::vector<FILE*>& output
         n = read_chunk(input, first, sep_chunk);
         write_bytes(outputs[1], first, n);
     } while (n == sep_chunk);
-    return finish_run(inputs, outputs, "Ok\n");
+    return nullptr;
 }
 
 }  // namespace
@@ -56,13 +53,5 @@ int main()
     put_filled("Source file will be seperated to %s , %s\n", dest);
     put_text("2 ways seperating now ...\n");
 
-    std::vector<FILE*> inputs;
-    std::vector<FILE*> outputs;
-    FILE* input = open_input(source);
-    if (input == nullptr)
-        return fail_run(inputs, outputs, text_not_found);
-    inputs.push_back(input);
-    if (!create_outputs(dest, true, outputs))
-        return fail_run(inputs, outputs, text_directory_error);
-    return separate(input, inputs, outputs);
+    return run_one_input(source, dest, true, "Ok\n", separate);
 }

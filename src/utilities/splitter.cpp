@@ -31,5 +31,8 @@ int run_splitter(const utility_program& program, int lanes, int unit, bool stop_
         return status_failed;
     use_unbuffered_streams();
     return run_one_input(fields.first, fields.names, stop_at_first, program.success,
-                         [&](FILE* input, std::vector<FILE*>& outputs) { split_all(input, outputs, lanes, unit); });
+                         [&](FILE* input, std::vector<FILE*>& outputs) -> const char* {
+                             split_all(input, outputs, lanes, unit);
+                             return nullptr;
+                         });
 }

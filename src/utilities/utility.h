@@ -80,9 +80,11 @@ void close_inputs(std::vector<FILE*>& files);
 int finish_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const char* success);
 int fail_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const char* text);
 // Opens the one input ("Input source file not found!"), then the outputs
-// ("Directory error"), runs the work and closes everything with the success line.
+// ("Directory error"), runs the work and closes everything with the success line,
+// or with the failure text the work returns (nullptr: it went well).
+using one_input_work = std::function<const char*(FILE* input, std::vector<FILE*>& outputs)>;
 int run_one_input(const std::string& input_name, std::span<const std::string> output_names, bool stop_at_first,
-                  const char* success, const std::function<void(FILE*, std::vector<FILE*>&)>& work);
+                  const char* success, const one_input_work& work);
 
 // The numbered files: outputs of split3/4/8 and bankcut4, inputs of merge4.
 extern const file_slot numbered_outputs[8];
