@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "shell/status_panel.h"
 #include "operations/operations.h"
+#include "selftest/selftest.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ bool dispatch() {
 }  // namespace
 
 void main_loop() {
+    alt_x_action = test_menu;
     for (;;) {
         menu_bar_poll();
         if (!dispatch()) return;
