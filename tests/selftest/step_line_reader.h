@@ -2,6 +2,7 @@
 // line, and under each of them the level a step line tells him to measure.
 #pragma once
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string>
