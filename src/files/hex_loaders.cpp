@@ -12,11 +12,25 @@ int fill_choice = 1;
 
 namespace {
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+// The value of each character as a hex digit, -1 for the others.
+constexpr struct hex_table_t {
+    signed char value[256];
+    constexpr hex_table_t() : value() {
+        for (int c = 0; c < 256; ++c)
+            value[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
+                       : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+                       : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                                              : -1;
+    }
+} hex_table;
+
+int hex_digit(char c) { return hex_table.value[static_cast<unsigned char>(c)]; }
+
+// The two-character field of a data byte (both characters are on the line).
+std::uint8_t hex_byte(const char* two) {
+    int high = hex_digit(two[0]), low = hex_digit(two[1]);
+    if ((high | low) >= 0) return static_cast<std::uint8_t>(high * 16 + low);
+    return static_cast<std::uint8_t>(high < 0 ? 0 : high);  // the field stops at a non-hex character
 }
 
 // The value of up to digits hex characters at text[pos], within a line of length
@@ -33,25 +47,34 @@ std::uint32_t hex_field(const char* text, std::size_t length, std::size_t pos, s
 
 void fill_unused(std::uint32_t limit) {
     if (fill_choice == 3) return;
-    const std::uint8_t value = fill_choice == 2 ? 0xFF : 0x00;
-    for (std::uint32_t a = 0;; ++a) {
-        buf_put(a, value);
-        if (a == limit) break;
-    }
+    buf_fill(0, limit, fill_choice == 2 ? 0xFF : 0x00);
 }
 
 // Stores the count data bytes that start at text[pos], byte k at address + k. A
 // byte whose two characters are not both on the line ends the record.
 void store_data(const char* text, std::size_t length, std::size_t pos, std::uint32_t count, std::uint32_t address,
                 std::uint32_t limit, std::uint32_t& highest) {
-    for (std::uint32_t k = 0; k < count && pos + 2 * k + 1 < length; ++k) {
+    const std::size_t on_line = pos < length ? (length - pos) / 2 : 0;
+    const std::uint32_t n = count < on_line ? count : static_cast<std::uint32_t>(on_line);
+    if (n == 0) return;
+    const char* digits = text + pos;
+    const std::uint32_t last = address + (n - 1);
+    if (last >= address && last <= limit) {
+        // The whole record lies in the buffer (the common case): no test per byte.
+        std::uint8_t bytes[line_reader::line_size / 2];
+        for (std::uint32_t k = 0; k < n; ++k) bytes[k] = hex_byte(digits + 2 * k);
+        buf_write(address, bytes, n);
+        if (last > highest) highest = last;
+        return;
+    }
+    for (std::uint32_t k = 0; k < n; ++k) {
         std::uint32_t where = address + k;
         if (where > limit) {
             hex_out_of_range = 1;
             continue;
         }
         if (where > highest) highest = where;
-        buf_put(where, static_cast<std::uint8_t>(hex_field(text, length, pos + 2 * k, 2)));
+        buf_put(where, hex_byte(digits + 2 * k));
     }
 }
 

@@ -10,19 +10,23 @@ class line_reader {
     static constexpr std::size_t line_size = 1024;
 
     explicit line_reader(std::FILE* file) : file_(file) {}
-    // The next line in line() with its length, the line end not counted (NUL bytes
-    // and all other bytes count as characters). False at the end of the file or
-    // on a read error.
+    // The next line in line() with its length, the line end (LF or CR LF) not
+    // counted; NUL bytes and all other bytes count as characters. The line is not
+    // terminated: nothing may be read at or beyond line() + length(). False at the
+    // end of the file or on a read error.
     bool next();
     const char* line() const { return line_; }
     std::size_t length() const { return length_; }
 
   private:
     bool refill();
+    bool gather();
+    void finish(std::size_t taken, bool ended);
 
     std::FILE* file_;
     char block_[1 << 16];
     std::size_t pos_ = 0, filled_ = 0;
-    char line_[line_size];
+    char gathered_[line_size];  // a line that runs over the end of a block
+    const char* line_ = gathered_;
     std::size_t length_ = 0;
 };
