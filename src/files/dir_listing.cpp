@@ -42,6 +42,19 @@ void start_search(const char* pattern) {
     if (!platform::list_directory(platform::native_path(dir.c_str()).c_str(), search.found)) search.found.clear();
 }
 
+// Seven columns for the size: bytes up to 9999999, then kilobytes ("12345K"),
+// then megabytes.
+std::string size_text(std::uint32_t size) {
+    char text[16];
+    if (size <= 9999999u)
+        std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(size));
+    else if (size / 1024 <= 999999u)
+        std::snprintf(text, sizeof text, "%luK", static_cast<unsigned long>(size / 1024));
+    else
+        std::snprintf(text, sizeof text, "%luM", static_cast<unsigned long>(size / (1024 * 1024)));
+    return text;
+}
+
 }  // namespace
 
 bool is_dir_record(const dir_entry& e) { return e.attribute == 0x10 || e.attribute == 0x12; }
@@ -91,10 +104,9 @@ void show_dir_entry(int index, int row, std::uint16_t attribute) {
         if (is_dir_record(e))
             std::snprintf(line, sizeof line, "%-12s  <DIR>  %02u-%02u-%02u", e.name, month, day, year);
         else
-            std::snprintf(line, sizeof line, "%-12s%7lu  %02u-%02u-%02u", e.name, static_cast<unsigned long>(e.size),
-                          month, day, year);
+            std::snprintf(line, sizeof line, "%-12s%7s  %02u-%02u-%02u", e.name, size_text(e.size).c_str(), month,
+                          day, year);
     }
-    line[29] = 0;  // a size of more than seven digits must not run over the frame
     scr_puts_attr(row, 8, line, attribute);
     cursor_hide();
 }

@@ -71,6 +71,7 @@ TEST_F(browser, lists_dots_then_directories_then_files_with_sizes_dates_and_cut_
     write_bytes("a.hex", "");
     write_bytes("firmware_v2.hex", "x");
     write_bytes("a_very_long_name_without_ext", "");
+    fs::resize_file(write_bytes("huge.img", ""), 20000000);  // sparse: 19532K
     set_mtime("b.bin", 1993, 3, 1);
     set_mtime("a.hex", 2000, 1, 5);
     set_mtime("adir", 2024, 12, 31);
@@ -85,13 +86,14 @@ TEST_F(browser, lists_dots_then_directories_then_files_with_sizes_dates_and_cut_
         "a_very_long~",
         "b.bin          1234  03-01-93",
         "firmwar~.hex",
+        "huge.img     19531K  ",
     };
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         std::string line = lines[i];
         EXPECT_EQ(text(3 + i, 8, static_cast<int>(line.size())), line) << "row " << 3 + i;
     }
     EXPECT_EQ(text(4, 20, 7), "  <DIR>");
-    EXPECT_EQ(dir_count(), 8);
+    EXPECT_EQ(dir_count(), 9);
     EXPECT_EQ(dir_entries[7]->real_name, "firmware_v2.hex");
 
     // Row 1 shows the search pattern, cut to the 29 columns from its end.

@@ -58,8 +58,9 @@ class picture_platform : public platform::headless_platform {
 
 namespace fs = std::filesystem;
 
-inline void write_bytes(const fs::path& path, const std::string& bytes) {
+inline const fs::path& write_bytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+    return path;
 }
 
 inline std::string read_bytes(const fs::path& path) {
