@@ -128,6 +128,8 @@ struct walk_case {
     int sel, row;
 };
 
+void PrintTo(const walk_case& c, std::ostream* os) { *os << c.name; }
+
 class key_walks : public browser, public ::testing::WithParamInterface<walk_case> {};
 
 TEST_P(key_walks, move_the_highlight_and_scroll_as_the_rules_say) {

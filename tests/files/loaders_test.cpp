@@ -46,6 +46,8 @@ struct binary_case {
     std::uint32_t capacity, file_size, load_address, end;
 };
 
+void PrintTo(const binary_case& c, std::ostream* os) { *os << c.name; }
+
 class binary_loads : public loaders, public ::testing::WithParamInterface<binary_case> {};
 
 TEST_P(binary_loads, stores_the_file_from_the_load_address_up_to_the_end_of_the_buffer) {
@@ -84,6 +86,8 @@ struct hex_case {
     bool out_of_range;
     byte_map bytes;
 };
+
+void PrintTo(const hex_case& c, std::ostream* os) { *os << c.name; }
 
 class hex_loads : public loaders, public ::testing::WithParamInterface<hex_case> {};
 
@@ -155,6 +159,7 @@ const hex_case malformed_cases[] = {
     {"s_count_smaller_than_the_address", 'M', "S1020000\nS100\nS3041234\n", 0, 3, 0, false, {}},
     {"s_count_longer_than_the_line", 'M', "S1FF00000102\n", 0, 3, 1, false, {{0, 1}, {1, 2}}},
     {"s_type_at_the_end_of_the_line", 'M', "S\nS1", 0, 3, 0, false, {}},
+    {"s_record_wrapping_past_the_top_address", 'M', "S307FFFFFFFF112200\n", 0, 3, 0, true, {{0, 0x22}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(malformed, hex_loads, ::testing::ValuesIn(malformed_cases),
@@ -184,6 +189,8 @@ struct tool_case {
     std::uint32_t file_start;
 };
 
+void PrintTo(const tool_case& c, std::ostream* os) { *os << c.name; }
+
 class tool_files : public loaders, public ::testing::WithParamInterface<tool_case> {};
 
 TEST_P(tool_files, load_as_the_binary_they_were_made_from) {
@@ -198,6 +205,7 @@ TEST_P(tool_files, load_as_the_binary_they_were_made_from) {
     ASSERT_EQ(std::system((std::string(command) + " 2>tool.err").c_str()), 0) << command << read_bytes("tool.err");
 
     fill_choice = 2;
+    hex_out_of_range = 0;
     FILE* f = std::fopen("image.out", "rb");
     ASSERT_NE(f, nullptr);
     std::uint32_t end = c.format == 'I' ? load_intel_hex(f, c.file_start, 0xFFFFF)

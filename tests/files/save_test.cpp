@@ -34,6 +34,8 @@ struct range_case {
     std::uint32_t from, to;
 };
 
+void PrintTo(const range_case& c, std::ostream* os) { *os << c.name; }
+
 class save_ranges : public save, public ::testing::WithParamInterface<range_case> {};
 
 TEST_P(save_ranges, write_exactly_the_bytes_of_the_range) {
@@ -104,6 +106,8 @@ struct answer_case {
     char answer;
     bool replaced;
 };
+
+void PrintTo(const answer_case& c, std::ostream* os) { *os << c.name; }
 
 class override_answers : public save, public ::testing::WithParamInterface<answer_case> {};
 
