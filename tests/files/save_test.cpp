@@ -210,17 +210,16 @@ TEST_F(save, a_replaced_file_keeps_its_permissions_and_a_link_keeps_pointing_at_
 
 TEST_F(save, dos_style_names_are_saved_where_they_point) {
     fs::create_directory("sub");
-    std::string dos = "C:" + dir.string() + "/sub/x.bin";
-    for (char& c : dos)
-        if (c == '/') c = '\\';
-    if (dos.size() > 24) {
-        script_save("sub\\x.bin", "5", "6");
-    } else {
-        script_save(dos, "5", "6");
-    }
+    script_save("sub\\x.bin", "5", "6");
+    p.type(' ');
+    script_save("C:sub\\y.bin", "7", "7");
+    p.type(' ');
+    script_save("D:z.bin", "7", "7");  // there is no drive D:
     p.type(key::enter);
     EXPECT_TRUE(run(save_dialog));
     EXPECT_EQ(read_bytes("sub/x.bin"), bytes(5, 6));
+    EXPECT_EQ(read_bytes("sub/y.bin"), bytes(7, 7));
+    EXPECT_EQ(p.pictures.back().text(9, 2, 18), "Disk write error !");
 }
 
 }  // namespace
