@@ -14,6 +14,14 @@ fi
 if [ "${WANT_SRECORD:-0}" = 1 ]; then
   have_pkg srecord || need+=(srecord)
 fi
+# The file loader benchmark measures against objcopy and srec_cat.
+if [ "${WANT_CONVERTERS:-0}" = 1 ]; then
+  for pkg in binutils srecord; do have_pkg "$pkg" || need+=("$pkg"); done
+fi
+# The loader fuzz targets: clang with libFuzzer and the sanitizers.
+if [ "${WANT_FUZZ:-0}" = 1 ]; then
+  for pkg in clang libclang-rt-dev; do have_pkg "$pkg" || need+=("$pkg"); done
+fi
 
 [ ${#need[@]} -eq 0 ] && exit 0
 

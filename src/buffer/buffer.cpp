@@ -1,5 +1,7 @@
 #include "buffer/buffer.h"
 
+#include <cstring>
+
 std::uint16_t buf_sum(std::uint32_t start, std::uint32_t end) {
     std::uint16_t sum = 0;
     if (end < start) return 0;
@@ -19,4 +21,18 @@ void buf_checksum_refresh() {
     if (!app_state.checksum_stale) return;
     app_state.buf_checksum = buf_sum(app_state.buf_start, app_state.buf_end);
     app_state.checksum_stale = 0;
+}
+
+void buf_fill(std::uint32_t first, std::uint32_t last, std::uint8_t value) {
+    if (!app_state.buf_base || first > last || first >= app_state.buf_capacity) return;
+    if (last >= app_state.buf_capacity) last = app_state.buf_capacity - 1;
+    std::memset(app_state.buf_base + first, value, std::size_t{last} - first + 1);
+    app_state.checksum_stale = 1;
+}
+
+void buf_write(std::uint32_t address, const std::uint8_t* bytes, std::uint32_t count) {
+    if (!app_state.buf_base || count == 0 || address >= app_state.buf_capacity) return;
+    std::uint32_t room = app_state.buf_capacity - address;
+    std::memcpy(app_state.buf_base + address, bytes, count < room ? count : room);
+    app_state.checksum_stale = 1;
 }

@@ -24,3 +24,8 @@ std::uint16_t buf_sum(std::uint32_t start, std::uint32_t end);
 
 // Recomputes buf_checksum when it is stale.
 void buf_checksum_refresh();
+
+// buf_put of one value over first .. last (clipped to the buffer), at memset speed.
+void buf_fill(std::uint32_t first, std::uint32_t last, std::uint8_t value);
+// buf_put of count bytes from address on (clipped to the buffer), at memcpy speed.
+void buf_write(std::uint32_t address, const std::uint8_t* bytes, std::uint32_t count);

@@ -4,6 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "files/file_frames.h"
 #include "platform/dirs.h"
 #include "shell/app_state.h"
 #include "shell/menu_bar.h"
@@ -56,6 +57,10 @@ const device_operation device_operations[] = {
 // What a menu title chose with Enter; false when the user confirmed the quit.
 bool dispatch_menu(int choice) {
     switch (choice) {
+        case 0:
+            open_file_command(app_state.menu_item[0]);
+            if (app_state.menu_item[0] == 0) show_checksum();
+            break;
         case 3:
             choose_maker();
             break;

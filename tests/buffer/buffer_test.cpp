@@ -28,6 +28,27 @@ TEST_F(buffer, put_get_and_stale_flag) {
     EXPECT_EQ(app_state.checksum_stale, 0);
 }
 
+TEST_F(buffer, fill_and_write_store_like_put_clipped_to_the_buffer) {
+    app_state.checksum_stale = 0;
+    buf_fill(0x1FFFE, 0x30000, 0xEE);
+    EXPECT_EQ(buf_get(0x1FFFD), 0x00);
+    EXPECT_EQ(buf_get(0x1FFFE), 0xEE);
+    EXPECT_EQ(buf_get(0x1FFFF), 0xEE);
+    EXPECT_EQ(app_state.checksum_stale, 1);
+    app_state.checksum_stale = 0;
+    const std::uint8_t bytes[] = {1, 2, 3, 4};
+    buf_write(0x1FFFD, bytes, 4);
+    EXPECT_EQ(buf_get(0x1FFFD), 1);
+    EXPECT_EQ(buf_get(0x1FFFF), 3);
+    EXPECT_EQ(app_state.checksum_stale, 1);
+    app_state.checksum_stale = 0;
+    buf_write(0x20000, bytes, 4);  // wholly outside: ignored
+    buf_fill(0x20000, 0x20001, 0x11);
+    buf_fill(5, 4, 0x11);          // an empty range
+    EXPECT_EQ(buf_get(4), 0);
+    EXPECT_EQ(app_state.checksum_stale, 0);
+}
+
 TEST_F(buffer, no_buffer_reads_zero_and_ignores_writes) {
     app_state.buf_base = nullptr;
     app_state.buf_capacity = 0;

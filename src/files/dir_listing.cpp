@@ -1,0 +1,160 @@
+// The directory side of the browser: the search through a directory, the records
+// of one listing and the drawing of the file panel.
+#include <cstdio>
+#include <cstring>
+
+#include "console/screen.h"
+#include "files/browser.h"
+#include "platform/dirs.h"
+
+char browse_drive = 'C';
+char last_good_drive = 'C';
+std::string browse_dir;
+std::vector<std::unique_ptr<dir_entry>> dir_entries;
+int dir_sel = 0;
+int dir_row = dir_first_row;
+
+namespace {
+
+// The running search: its pattern, the entries found by the first call and the
+// next one to hand out.
+struct dir_search {
+    std::string pattern;
+    std::vector<platform::dir_listing_entry> found;
+    std::size_t next = 0;
+};
+dir_search search;
+
+constexpr int pattern_width = 29;
+
+// The pattern as row 1 has room for it: a long one keeps its drive and its end.
+std::string shown_pattern(const std::string& pattern) {
+    if (pattern.size() <= pattern_width) return pattern;
+    return pattern.substr(0, 3) + "~" + pattern.substr(pattern.size() - (pattern_width - 4));
+}
+
+void start_search(const char* pattern) {
+    search.pattern = pattern;
+    search.next = 0;
+    std::string dir = pattern;
+    auto cut = dir.find_last_of('\\');
+    dir = cut == std::string::npos ? "." : dir.substr(0, cut + 1);
+    if (!platform::list_directory(platform::native_path(dir.c_str()).c_str(), search.found)) search.found.clear();
+}
+
+// Seven columns for the size: bytes up to 9999999, then kilobytes ("12345K"),
+// then megabytes.
+std::string size_text(std::uint32_t size) {
+    char text[16];
+    if (size <= 9999999u)
+        std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(size));
+    else if (size / 1024 <= 999999u)
+        std::snprintf(text, sizeof text, "%luK", static_cast<unsigned long>(size / 1024));
+    else
+        std::snprintf(text, sizeof text, "%luM", static_cast<unsigned long>(size / (1024 * 1024)));
+    return text;
+}
+
+}  // namespace
+
+bool is_dir_record(const dir_entry& e) { return e.attribute == 0x10 || e.attribute == 0x12; }
+
+std::string shown_name(const std::string& name) {
+    if (name.size() <= 12) return name;
+    auto dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0 && name.size() - dot <= 4) {
+        std::string ext = name.substr(dot);
+        return name.substr(0, 12 - 1 - ext.size()) + "~" + ext;
+    }
+    return name.substr(0, 11) + "~";
+}
+
+void browser_reset() {
+    browse_drive = last_good_drive = 'C';
+    browse_dir.clear();
+    dir_entries.clear();
+    dir_sel = 0;
+    dir_row = dir_first_row;
+    search = dir_search{};
+}
+
+int next_dir_entry(const char* pattern, dir_entry& record) {
+    if (search.pattern != pattern) start_search(pattern);
+    if (search.next >= search.found.size()) {
+        search.pattern.clear();  // the next call starts a new search
+        return 18;
+    }
+    const platform::dir_listing_entry& e = search.found[search.next++];
+    record.attribute = e.attribute;
+    record.time = e.time;
+    record.date = e.date;
+    record.size = e.size;
+    std::snprintf(record.name, sizeof record.name, "%s", shown_name(e.name).c_str());
+    record.real_name = e.name;
+    return 0;
+}
+
+void show_dir_entry(int index, int row, std::uint16_t attribute) {
+    const dir_entry& e = *dir_entries[index];
+    char line[64];
+    if (e.attribute == not_found_marker) {
+        std::snprintf(line, sizeof line, "FILE NOT FOUND               ");
+    } else {
+        unsigned month = (e.date >> 5) & 0x0F, day = e.date & 0x1F, year = ((e.date >> 9) + 80) % 100;
+        if (is_dir_record(e))
+            std::snprintf(line, sizeof line, "%-12s  <DIR>  %02u-%02u-%02u", e.name, month, day, year);
+        else
+            std::snprintf(line, sizeof line, "%-12s%7s  %02u-%02u-%02u", e.name, size_text(e.size).c_str(), month,
+                          day, year);
+    }
+    scr_puts_attr(row, 8, line, attribute);
+    cursor_hide();
+}
+
+void draw_drive_column() {
+    scr_box(2, 0, 16, 6, 0);
+    for (int i = 0; i < 26; ++i) {
+        char text[3] = {static_cast<char>('A' + i), ':', 0};
+        scr_puts_attr(3 + i % 13, 1 + 3 * (i / 13), text, 'A' + i == browse_drive ? 0x11F : 0x3F);
+    }
+}
+
+int read_directory(int active) {
+    scr_clear(4, 8, 21, 38);
+    scr_attr_rect(4, 8, 21, 38, 0x3F);
+    scr_clear(14, 0, 15, 38);
+    for (int r = 13; r <= 15; ++r) scr_put_cell(r, 0, active ? 0xBA : 0xB3, attr_of(0x3F));
+
+    char dir[4096];
+    if (platform::get_current_dir(browse_drive, dir, sizeof dir) != 0) return -1;
+    browse_dir = std::string(1, browse_drive) + ":\\" + dir;
+    for (char& c : browse_dir)
+        if (c == '/') c = '\\';
+
+    scr_clear(4, 0, 22, 39);
+    scr_attr_rect(4, 0, 22, 39, 0x3F);
+    scr_box(0, 0, 22, 39, active ? 1 : 0);
+    draw_drive_column();
+    if (dir[0]) browse_dir += '\\';
+
+    const std::string pattern = browse_dir + "*.*";
+    scr_puts_attr(1, 8, std::string(pattern_width, ' ').c_str(), 0x11F);
+    scr_puts_attr(1, 8, shown_pattern(pattern).c_str(), 0x11F);
+
+    dir_entries.clear();
+    search.pattern.clear();  // every listing starts at the directory's first entry
+    while (dir_count() < dir_entries_max) {
+        auto record = std::make_unique<dir_entry>();
+        if (next_dir_entry(pattern.c_str(), *record) != 0) {
+            if (dir_count() == 0) {
+                record->attribute = not_found_marker;
+                dir_entries.push_back(std::move(record));
+            }
+            break;
+        }
+        dir_entries.push_back(std::move(record));
+    }
+    for (int i = 0; i < dir_count() && i < dir_last_row - dir_first_row + 1; ++i)
+        show_dir_entry(i, dir_first_row + i, 0x3F);
+    return 0;
+}

@@ -1,0 +1,32 @@
+// Reads a file as text lines the way the HEX loaders want them: at most 1023
+// characters at a time (a longer line comes as several), any byte allowed.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+class line_reader {
+  public:
+    static constexpr std::size_t line_size = 1024;
+
+    explicit line_reader(std::FILE* file) : file_(file) {}
+    // The next line in line() with its length, the line end (LF or CR LF) not
+    // counted; NUL bytes and all other bytes count as characters. The line is not
+    // terminated: nothing may be read at or beyond line() + length(). False at the
+    // end of the file or on a read error.
+    bool next();
+    const char* line() const { return line_; }
+    std::size_t length() const { return length_; }
+
+  private:
+    bool refill();
+    bool gather();
+    void finish(std::size_t taken, bool ended);
+
+    std::FILE* file_;
+    char block_[1 << 16];
+    std::size_t pos_ = 0, filled_ = 0;
+    char gathered_[line_size];  // a line that runs over the end of a block
+    const char* line_ = gathered_;
+    std::size_t length_ = 0;
+};

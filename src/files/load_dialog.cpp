@@ -1,0 +1,222 @@
+#include "files/load_dialog.h"
+
+#include <cstring>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "files/browser.h"
+#include "files/file_state.h"
+#include "files/loaders.h"
+#include "platform/dirs.h"
+#include "platform/file_io.h"
+#include "shell/app_state.h"
+
+namespace {
+
+constexpr std::uint16_t tab_key = 0x09;
+constexpr int name_col = 52, name_field_last = 78;
+
+// The address prompt of each format: its text, how many characters it takes, and
+// where and how the value is echoed.
+struct address_prompt {
+    char type;
+    const char* text;
+    std::size_t digits;
+    int echo_col;
+    const char* echo_format;
+};
+const address_prompt address_prompts[] = {
+    {'B', "Load address (00000) : ", 5, 64, "%05lX"},
+    {'I', "File start seg.(0000) : ", 4, 65, "%lX"},
+    {'M', "File start addr.(000000) : ", 6, 68, "%lX"},
+};
+
+const address_prompt& prompt_of(char type) {
+    for (const address_prompt& p : address_prompts)
+        if (p.type == type) return p;
+    return address_prompts[0];
+}
+
+char upper(std::uint16_t k) { return static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k & 0xFF); }
+
+void open_load_window() {
+    scr_clear(12, 41, 22, 78);
+    scr_attr_rect(11, 40, 22, 78, 0x3F);
+    scr_box(12, 40, 22, 79, 1);
+    scr_puts_attr(11, 41, " LOAD : ", 0x1F);
+    scr_puts_attr(13, 41, "File name: ", 0x3F);
+}
+
+enum class entry_end { name, leave };
+
+// The name entry; the picked or typed name is in file_name.
+entry_end enter_file_name() {
+    std::size_t length = 0;
+    file_name[0] = 0;
+    file_name_picked = false;
+    for (;;) {
+        scr_clear(23, 0, 23, 52);
+        scr_attr_rect(23, 0, 23, 52, 0x3F);
+        scr_puts_attr(23, 0, "Command:Tab Esc Enter", 0x1F);
+        scr_goto(13, name_col + static_cast<int>(length));
+        std::uint16_t k = kbd_getkey();
+        if (k == key::esc) return entry_end::leave;
+        if (k == key::enter) return length == 0 ? entry_end::leave : entry_end::name;
+        if (k == key::backspace) {
+            if (length > 0) {
+                file_name[--length] = 0;
+                scr_puts("\b \b");
+            }
+        } else if (k == tab_key) {
+            scr_box(12, 40, 22, 79, 0);
+            int picked = browse_files();
+            if (picked == -1) return entry_end::leave;
+            scr_box(12, 40, 22, 79, 1);
+            if (picked >= 0) {
+                std::snprintf(file_name, sizeof file_name, "%s", dir_entries[picked]->real_name.c_str());
+                file_name_picked = true;
+                return entry_end::name;
+            }
+        } else if (length < file_name_typed_max && k >= 0x20 && k <= 0x7E && !(k == ' ' && length == 0)) {
+            file_name[length++] = static_cast<char>(k);
+            file_name[length] = 0;
+            scr_putc(static_cast<char>(k));
+        }
+    }
+}
+
+void show_file_name() {
+    scr_clear(13, name_col, 13, name_field_last);
+    char shown[name_field_last - name_col + 2];
+    std::snprintf(shown, sizeof shown, "%.*s", static_cast<int>(sizeof shown - 1), file_name);
+    scr_puts_attr(13, name_col, shown, 0x3F);
+}
+
+// 'B', 'I', 'M', or 0 for ESC.
+char ask_load_type() {
+    scr_goto(14, 41);
+    scr_puts("<B>in,<I>ntel HEX,<M>otorola S HEX : ");
+    for (;;) {
+        std::uint16_t k = kbd_getkey();
+        if (k == key::esc) return 0;
+        char c = upper(k);
+        if (k < 0x100 && (c == 'B' || c == 'I' || c == 'M')) {
+            scr_putc(c);
+            return c;
+        }
+    }
+}
+
+// False for ESC.
+bool ask_file_start(char type, std::uint32_t& file_start) {
+    const address_prompt& p = prompt_of(type);
+    scr_goto(15, 41);
+    scr_puts(p.text);
+    char text[8];
+    if (line_input(text, p.digits + 1) == 1 && text[0] == 0x1B) return false;
+    file_start = text[0] ? hex_long(text) : 0;
+    scr_goto(15, p.echo_col);
+    scr_printf(p.echo_format, static_cast<unsigned long>(file_start));
+    return true;
+}
+
+void ask_fill_choice() {
+    scr_puts_at(16, 41, "Unused bytes will be <1>00,<2>FF : ");
+    scr_goto(17, 44);
+    scr_puts("<3>Don't care : ");
+    for (;;) {
+        std::uint16_t k = kbd_getkey();
+        char c = k == key::enter ? '1' : upper(k);
+        if (k <= 0xFF && c >= '1' && c <= '3') {
+            scr_putc(c);
+            fill_choice = c - '0';
+            break;
+        }
+        putch_bell();
+    }
+    scr_clear(16, 41, 17, 78);
+}
+
+std::uint32_t run_loader(char type, std::FILE* file, std::uint32_t file_start, std::uint32_t limit) {
+    if (type == 'I') return load_intel_hex(file, file_start, limit);
+    if (type == 'M') return load_motorola_s(file, file_start, limit);
+    return load_binary(file, file_start, limit);
+}
+
+// Loads the file into the buffer and records the load; false when it cannot be opened.
+bool load_file(char type, std::uint32_t file_start) {
+    std::FILE* file = platform::open_for_reading(load_path().c_str());
+    if (file == nullptr) return false;
+    file_list_entry& slot = file_list[file_list_next];
+    std::snprintf(slot.name, sizeof slot.name, "%.*s", static_cast<int>(sizeof slot.name - 1), file_name);
+    slot.start = type == 'B' ? file_start : 0;
+    hex_out_of_range = 0;
+    std::uint32_t end = run_loader(type, file, file_start, app_state.buf_capacity - 1);
+    app_state.checksum_stale = 1;
+    slot.end = end;
+    if (++file_list_next == file_list_size) {
+        file_list_next = 0;
+        file_list_wrapped = 1;
+    }
+    std::fclose(file);
+
+    scr_puts_at(17, 41, "Ok !   END ADDR. :  ");
+    scr_goto(17, 61);
+    scr_printf("%lX", static_cast<unsigned long>(end));
+    if (type != 'B' && hex_out_of_range) {
+        scr_puts_at(18, 41, "Warnning :");
+        scr_puts_at(19, 42, "Some HEX codes are out of range !");
+    }
+    putch_bell();
+    return true;
+}
+
+enum class step { next_file, leave };
+
+step load_one_file() {
+    open_load_window();
+    if (enter_file_name() == entry_end::leave) return step::leave;
+    show_file_name();
+    char type = ask_load_type();
+    if (type == 0) return step::leave;
+    std::uint32_t file_start = 0;
+    if (!ask_file_start(type, file_start)) return step::leave;
+    if (type == 'B' && file_start > app_state.buf_capacity - 1) {
+        scr_puts_attr(16, 41, "Out of range !", 0x4F);
+        beep_alert();
+        return step::leave;
+    }
+    if (type != 'B') ask_fill_choice();
+    scr_puts_at(16, 41, "Loading... ");
+    if (!load_file(type, file_start)) {
+        scr_puts_attr(17, 41, "FILE NOT FOUND !", 0x4F);
+        beep_alert();
+    }
+    scr_puts_at(20, 41, "Press any key to continue");
+    scr_puts_at(21, 41, "Or press <CR> to back to main menu");
+    cursor_hide();
+    std::uint16_t k = kbd_getkey();
+    return k == key::esc || k == key::enter ? step::leave : step::next_file;
+}
+
+}  // namespace
+
+std::string load_path() {
+    if (file_name_picked) return platform::native_path(browse_dir.c_str()) + file_name;
+    if (std::strpbrk(file_name, ":\\/") == nullptr) return platform::native_path((browse_dir + file_name).c_str());
+    return platform::native_path(file_name);
+}
+
+void load_dialog() {
+    browse_drive = last_good_drive = platform::get_current_drive();
+    dir_sel = 0;
+    dir_row = dir_first_row;
+    scr_clear(0, 0, 24, 39);
+    scr_clear(11, 40, 24, 79);
+    scr_box(0, 0, 22, 39, 0);
+    scr_attr_rect(0, 0, 24, 39, 0x3F);
+    scr_attr_rect(11, 40, 24, 79, 0x3F);
+    if (read_directory(0) != 0) return;
+    while (load_one_file() == step::next_file) {
+    }
+}

@@ -1,0 +1,134 @@
+#include "files/save_dialog.h"
+
+#include "buffer/buffer.h"
+#include "card/delays.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "files/file_state.h"
+#include "platform/dirs.h"
+#include "platform/file_io.h"
+#include "shell/app_state.h"
+
+namespace {
+
+constexpr int save_name_max = 24;
+
+bool escaped(const char* text, int length) { return length == 1 && text[0] == 0x1B; }
+
+void range_error(int row, const char* text) {
+    scr_puts_at(row, 2, text);
+    beep_alert();
+    wait_units(200);
+}
+
+// One address entry: ESC gives false; Enter alone takes the default.
+bool ask_address(int row, const char* prompt, std::uint32_t preset, int echo_col, std::uint32_t& value) {
+    scr_clear(row, 2, 11, 35);
+    scr_goto(row, 2);
+    scr_printf(prompt, static_cast<unsigned long>(preset));
+    char text[8];
+    int length = line_input(text, 6);
+    if (escaped(text, length)) return false;
+    value = text[0] ? hex_long(text) : preset;
+    scr_goto(row, echo_col);
+    scr_printf("%04lX", static_cast<unsigned long>(value));
+    return true;
+}
+
+// Y (or a space) to replace the file, N to name another.
+bool confirm_override() {
+    scr_puts_attr(7, 2, "FILE EXISTED! OVERRIDE(Y/N)?", 0x4F);
+    scr_goto(7, 30);
+    for (;;) {
+        std::uint16_t k = kbd_getkey();
+        char c = static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k & 0xFF);
+        if (k <= 0xFF && (c == 'Y' || c == 'N' || c == ' ')) {
+            scr_putc(c);
+            return c != 'N';
+        }
+    }
+}
+
+bool write_range(const char* path, std::uint32_t start, std::uint32_t end) {
+    platform::output_file file;
+    if (!file.open(path)) return false;
+    bool complete = save_range(file, start, end) == end;
+    return file.commit() && complete;
+}
+
+}  // namespace
+
+int ask_save_range(char* name, std::uint32_t& start, std::uint32_t& end) {
+    scr_clear(3, 2, 11, 35);
+    scr_attr_rect(3, 2, 11, 35, 0x3F);
+    scr_goto(4, 2);
+    scr_puts("File name: ");
+    int length = line_input(name, save_name_max + 1);
+    if (length == 0 || escaped(name, length)) return 1;
+    for (;;) {
+        if (!ask_address(5, "Start address[%04lX]:", app_state.buf_start, 23, start)) return 1;
+        if (start < app_state.buf_capacity) break;
+        range_error(6, "Out of range ?");
+    }
+    for (;;) {
+        if (!ask_address(6, "End address[%04lX]:", app_state.buf_end, 21, end)) return 1;
+        if (end >= app_state.buf_capacity)
+            range_error(7, "Out of range ?");
+        else if (end < start)
+            range_error(7, "End addr.less then start addr.?");
+        else
+            return 0;
+    }
+}
+
+std::uint32_t save_range(platform::output_file& file, std::uint32_t start, std::uint32_t end) {
+    constexpr std::uint32_t chunk_size = 512;
+    std::uint8_t chunk[chunk_size];
+    std::uint32_t addr = start;
+    while (addr <= end) {
+        std::uint32_t n = std::uint64_t{addr} + chunk_size <= std::uint64_t{end} + 1 ? chunk_size : end - addr + 1;
+        for (std::uint32_t i = 0; i < n; ++i) chunk[i] = buf_get(addr + i);
+        std::uint32_t written = static_cast<std::uint32_t>(file.write(chunk, n));
+        addr += written;
+        if (n < chunk_size || written < n) break;
+    }
+    return addr - 1;
+}
+
+void save_dialog() {
+    for (;;) {
+        std::uint32_t start = 0, end = 0;
+        if (ask_save_range(file_name, start, end) != 0) return;
+        file_name_picked = false;
+        const std::string path = platform::native_path(file_name);
+        if (platform::can_read(path.c_str()) && !confirm_override()) continue;
+        scr_puts_attr(8, 2, "Saving now...", 0x1AF);
+        bool ok = write_range(path.c_str(), start, end);
+        scr_puts_attr(8, 2, "Saving now...", 0x3F);
+        if (ok) {
+            scr_puts_at(9, 2, "Ok !");
+            putch_bell();
+        } else {
+            scr_puts_at(9, 2, "Disk write error !");
+            beep_alert();
+        }
+        scr_puts_at(11, 2, "<CR> back to main menu.");
+        scr_puts_at(13, 2, "Press any key to continue.");
+        std::uint16_t k = kbd_getkey();
+        if (k == key::enter || k == key::esc) return;
+    }
+}
+
+std::uint16_t show_file_list() {
+    scr_puts_at(3, 2, "Start   End     File name");
+    int slot = file_list_wrapped ? file_list_next : 0;
+    for (int i = 0; i < file_list_size; ++i) {
+        const file_list_entry& e = file_list[slot];
+        scr_goto(4 + i, 2);
+        scr_printf("%05lX---%05lX : %s", static_cast<unsigned long>(e.start), static_cast<unsigned long>(e.end),
+                   e.name);
+        slot = (slot + 1) % file_list_size;
+    }
+    scr_puts_at(20, 2, " Press any key to continue ..");
+    return kbd_getkey();
+}

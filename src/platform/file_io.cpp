@@ -1,0 +1,136 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+constexpr mode_t any_write = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// Read-only as the user sees it: nobody may write it, or we may not. Root passes
+// access() everywhere, so the bits are looked at as well.
+bool read_only(const std::string& path, const struct stat& st) {
+    return (st.st_mode & any_write) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+std::string dir_of(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t new_file_mode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::FILE* open_for_reading(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return nullptr;
+    struct stat st{};
+    if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+bool can_read(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+output_file::~output_file() { abandon(); }
+
+void output_file::abandon() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    if (!in_place_ && !temp_.empty()) unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool output_file::open(const char* path) {
+    abandon();
+    failed_ = false;
+    in_place_ = false;
+    target_ = path;
+    if (target_.empty()) return false;
+    struct stat st{};
+    const bool exists = stat(path, &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        in_place_ = true;
+        fd_ = ::open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
+        return fd_ >= 0;
+    }
+    if (exists) {
+        // Replace what a link points to, not the link.
+        char resolved[PATH_MAX];
+        if (realpath(path, resolved) == nullptr || read_only(resolved, st)) return false;
+        target_ = resolved;
+    }
+    std::string dir = dir_of(target_);
+    struct stat dir_st{};
+    if (stat(dir.c_str(), &dir_st) != 0 || read_only(dir, dir_st)) return false;
+
+    temp_ = (dir == "/" ? "" : dir) + "/." + base_of(target_) + ".XXXXXX";
+    fd_ = mkstemp(temp_.data());
+    if (fd_ < 0) {
+        temp_.clear();
+        return false;
+    }
+    if (exists) {
+        // Best effort: only root may give the file back to its owner.
+        if (fchown(fd_, st.st_uid, st.st_gid) != 0) { /* keep ours */ }
+        fchmod(fd_, st.st_mode & 07777);
+    } else {
+        fchmod(fd_, new_file_mode());
+    }
+    return true;
+}
+
+std::size_t output_file::write(const void* data, std::size_t size) {
+    if (fd_ < 0 || failed_) return 0;
+    const char* p = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd_, p + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed_ = true;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+bool output_file::commit() {
+    if (fd_ < 0) return false;
+    bool ok = !failed_;
+    if (!in_place_ && ok) ok = fsync(fd_) == 0;
+    ok = close(fd_) == 0 && ok;
+    fd_ = -1;
+    if (!in_place_ && ok) ok = rename(temp_.c_str(), target_.c_str()) == 0;
+    if (ok) temp_.clear();
+    abandon();
+    return ok;
+}
+
+}  // namespace platform

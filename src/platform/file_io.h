@@ -1,0 +1,46 @@
+// Files as the loaders and the save dialog open them.
+//
+// A file written so that a failed write never destroys what the name held: a
+// regular file is written beside its old self and takes its place only when every
+// byte is on disk, with the old file's permissions. Anything else (a device such
+// as /dev/full, /dev/null) is written in place.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// A file opened for binary reading; null when it cannot be opened or is a directory.
+std::FILE* open_for_reading(const char* path);
+// True when the name can be opened for reading (the save dialog asks before it
+// replaces such a file).
+bool can_read(const char* path);
+
+class output_file {
+  public:
+    output_file() = default;
+    ~output_file();  // a file not committed is abandoned
+    output_file(const output_file&) = delete;
+    output_file& operator=(const output_file&) = delete;
+
+    // False when the name cannot be written: a read-only file or directory (even
+    // for root, who ignores the permission bits), a directory, no room for the
+    // new file.
+    bool open(const char* path);
+    // The number of bytes written (fewer on a full disk).
+    std::size_t write(const void* data, std::size_t size);
+    // Puts the new file in place; false when that or any earlier write failed.
+    bool commit();
+
+  private:
+    void abandon();
+
+    int fd_ = -1;
+    bool in_place_ = false;
+    bool failed_ = false;
+    std::string target_, temp_;
+};
+
+}  // namespace platform

@@ -1,0 +1,205 @@
+// The load dialog: its prompts and messages, picking a file in the browser, the
+// file list it keeps, and the list's screen.
+#include "console/keyboard.h"
+#include "files/load_dialog.h"
+#include "files/loaders.h"
+#include "files/save_dialog.h"
+#include "files_fixture.h"
+
+namespace {
+
+class load : public files_test {
+  protected:
+    // Name, format and address typed; the fill digit for the HEX formats.
+    void script_load(const std::string& name, char format, const std::string& address, char fill = 0) {
+        p.type(name + "\r");
+        p.type(format);
+        p.type(address + "\r");
+        if (fill) p.type(fill);
+    }
+    const screen_picture& last() const { return p.pictures.back(); }
+};
+
+TEST_F(load, a_binary_file_at_a_load_address) {
+    write_bytes("img.bin", "\x01\x02\x03\x04");
+    script_load("img.bin", 'b', "1234");
+    p.type(key::enter);
+    EXPECT_TRUE(run(load_dialog));
+    const screen_picture& s = last();
+    EXPECT_EQ(s.text(11, 41, 8), " LOAD : ");
+    EXPECT_EQ(s.text(13, 41, 18), "File name: img.bin");
+    EXPECT_EQ(s.text(14, 41, 38), "<B>in,<I>ntel HEX,<M>otorola S HEX : B");
+    EXPECT_EQ(s.text(15, 41, 28), "Load address (00000) : 01234");
+    EXPECT_EQ(s.text(16, 41, 11), "Loading... ");
+    EXPECT_EQ(s.text(17, 41, 25), "Ok !   END ADDR. :  1237 ");
+    EXPECT_EQ(s.text(20, 41, 25), "Press any key to continue");
+    EXPECT_EQ(s.text(21, 41, 34), "Or press <CR> to back to main menu");
+    EXPECT_EQ(s.attr(13, 41), 0x3F);
+    EXPECT_EQ(std::string(buffer.begin() + 0x1234, buffer.begin() + 0x1238), "\x01\x02\x03\x04");
+    EXPECT_EQ(buffer[0x1233], 0x5A);
+    EXPECT_EQ(app_state.checksum_stale, 1);
+    EXPECT_STREQ(file_list[0].name, "img.bin");
+    EXPECT_EQ(file_list[0].start, 0x1234u);
+    EXPECT_EQ(file_list[0].end, 0x1237u);
+    EXPECT_EQ(file_list_next, 1);
+    EXPECT_EQ(p.bells.size(), 1u);
+}
+
+TEST_F(load, binary_load_address_at_capacity_minus_one_is_taken_and_at_capacity_ends_the_dialog) {
+    use_buffer(0x8000);
+    write_bytes("img.bin", "\x11\x22");
+    script_load("img.bin", 'B', "7FFF");
+    p.type(key::enter);
+    EXPECT_TRUE(run(load_dialog));
+    EXPECT_EQ(buffer[0x7FFF], 0x11);
+    EXPECT_EQ(last().text(17, 41, 25), "Ok !   END ADDR. :  7FFF ");
+
+    p.pictures.clear();
+    script_load("img.bin", 'B', "8000");
+    EXPECT_TRUE(run(load_dialog)) << "no key is waited for after the message";
+    EXPECT_EQ(text(16, 41, 14), "Out of range !");
+    EXPECT_EQ(p.video.attr(16, 41), 0x4F);
+    EXPECT_EQ(text(20, 41, 5), "     ");
+    EXPECT_EQ(file_list_next, 1);
+}
+
+TEST_F(load, a_missing_file_says_so_and_changes_nothing) {
+    script_load("nothere.hex", 'i', "", '2');
+    p.type(key::esc);
+    EXPECT_TRUE(run(load_dialog));
+    EXPECT_EQ(last().text(17, 41, 16), "FILE NOT FOUND !");
+    EXPECT_EQ(last().attr(17, 41), 0x4F);
+    EXPECT_EQ(buffer[0], 0x5A) << "no fill without a file";
+    EXPECT_EQ(file_list_next, 0);
+    EXPECT_EQ(file_list[0].name[0], 0);
+}
+
+TEST_F(load, intel_hex_with_type_04_and_a_warning_for_bytes_beyond_the_buffer) {
+    use_buffer(0x20000);
+    write_bytes("img.hex", ":020000040001F9\n:02000000AABB99\n:020000040002F8\n:0100000011EE\n:00000001FF\n");
+    p.type("img.hex\ri\r");
+    p.type(key::esc);  // not a fill choice: a bell
+    p.type("x");       // nor this
+    p.type(key::enter);  // Enter counts as 1
+    p.type(key::enter);
+    EXPECT_TRUE(run(load_dialog));
+    const screen_picture& s = last();
+    EXPECT_EQ(s.text(15, 41, 28), "File start seg.(0000) : 0   ");
+    EXPECT_EQ(s.text(17, 41, 26), "Ok !   END ADDR. :  10001 ");
+    EXPECT_EQ(s.text(18, 41, 10), "Warnning :");
+    EXPECT_EQ(s.text(19, 42, 33), "Some HEX codes are out of range !");
+    EXPECT_EQ(buffer[0x10000], 0xAA);
+    EXPECT_EQ(buffer[0x10001], 0xBB);
+    EXPECT_EQ(buffer[0], 0x00) << "fill choice 1";
+    EXPECT_EQ(file_list[0].start, 0u);
+    EXPECT_EQ(file_list[0].end, 0x10001u);
+    EXPECT_EQ(p.bells.size(), 3u) << "two refused keys and the bell of the load";
+    ASSERT_NE(picture_with(16, 41, "Unused bytes will be <1>00,<2>FF : "), nullptr);
+    EXPECT_EQ(picture_with(16, 41, "Unused bytes will be <1>00,<2>FF : ")->text(17, 44, 16), "<3>Don't care : ");
+}
+
+TEST_F(load, motorola_with_a_start_address_echoes_it_and_leaves_the_buffer_with_choice_3) {
+    write_bytes("img.s19", "S1061000AABBCC00\nS9030000FC\n");
+    script_load("img.s19", 'M', "1000", '3');
+    p.type(key::enter);
+    EXPECT_TRUE(run(load_dialog));
+    EXPECT_EQ(last().text(15, 41, 31), "File start addr.(000000) : 1000");
+    EXPECT_EQ(last().text(17, 41, 22), "Ok !   END ADDR. :  2 ");
+    EXPECT_EQ(buffer[0], 0xAA);
+    EXPECT_EQ(buffer[3], 0x5A);
+}
+
+TEST_F(load, name_entry_edits_refuses_a_leading_space_and_stops_at_25_characters) {
+    write_bytes("ab.bin", "z");
+    p.type(" abx");
+    p.type(key::backspace);
+    p.type(".bin\r");
+    p.type("b\r");
+    p.type(key::esc);
+    EXPECT_TRUE(run(load_dialog));
+    EXPECT_EQ(buffer[0], 'z');
+    EXPECT_STREQ(file_list[0].name, "ab.bin");
+
+    p.type(std::string(30, 'n') + "\r");
+    p.type(key::esc);
+    EXPECT_TRUE(run(load_dialog));
+    EXPECT_EQ(std::string(file_name), std::string(25, 'n'));
+}
+
+TEST_F(load, tab_picks_a_long_named_file_in_a_subdirectory_and_opens_the_real_file) {
+    fs::create_directory("roms");
+    write_bytes("roms/a_long_image_name_x.bin", "\x42\x43");
+    p.type("ignored");
+    p.type('\t');
+    p.type(key::down);
+    p.type(key::down);  // ".", "..", "roms"
+    p.type(key::enter);
+    p.type(key::down);
+    p.type(key::down);  // ".", "..", the image
+    p.type(key::enter);
+    p.type("b\r");
+    p.type(key::esc);
+    EXPECT_TRUE(run(load_dialog));
+    EXPECT_EQ(buffer[0], 0x42);
+    EXPECT_EQ(buffer[1], 0x43);
+    EXPECT_EQ(fs::current_path(), dir / "roms") << "the browser's directory stays current";
+    EXPECT_EQ(last().text(13, 52, 24), "a_long_image_name_x.bin ");
+    EXPECT_STREQ(file_list[0].name, "a_long_image_name_x.bin");
+    // A bare typed name is looked for in the listed directory.
+    script_load("a_long_image_name_x.bin", 'b', "10");
+    p.type(key::esc);
+    EXPECT_TRUE(run(load_dialog));
+    EXPECT_EQ(buffer[0x10], 0x42);
+}
+
+TEST_F(load, esc_in_the_browser_leaves_the_dialog_and_tab_comes_back_to_the_name) {
+    p.type('\t');
+    p.type(key::esc);
+    EXPECT_TRUE(run(load_dialog));
+    EXPECT_EQ(p.keys_left(), 0u);
+    write_bytes("x.bin", "x");
+    p.type("x.bi\t\t");
+    p.type("n\rb\r");
+    p.type(key::esc);
+    EXPECT_TRUE(run(load_dialog));
+    EXPECT_EQ(buffer[0], 'x') << "the typed name was kept over the Tab";
+}
+
+TEST_F(load, the_file_list_keeps_the_last_15_loads_oldest_first) {
+    for (int i = 1; i <= 16; ++i) {
+        std::string name = "f" + std::to_string(i) + ".bin";
+        write_bytes(name, std::string(static_cast<std::size_t>(i), 'x'));
+        char address[8];
+        std::snprintf(address, sizeof address, "%X", i * 0x100);
+        script_load(name, 'B', address);
+        p.type(i < 16 ? ' ' : '\r');  // another file, or back
+    }
+    EXPECT_TRUE(run(load_dialog));
+    EXPECT_EQ(file_list_wrapped, 1);
+    EXPECT_EQ(file_list_next, 1);
+    p.type(key::esc);
+    std::uint16_t closing = 0;
+    EXPECT_TRUE(run([&] { closing = show_file_list(); }));
+    EXPECT_EQ(closing, key::esc);
+    const screen_picture& s = last();
+    EXPECT_EQ(s.text(3, 2, 25), "Start   End     File name");
+    EXPECT_EQ(s.text(4, 2, 22), "00200---00201 : f2.bin");
+    EXPECT_EQ(s.text(17, 2, 23), "00F00---00F0E : f15.bin");
+    EXPECT_EQ(s.text(18, 2, 23), "01000---0100F : f16.bin");
+    EXPECT_EQ(s.text(20, 2, 29), " Press any key to continue ..");
+}
+
+TEST_F(load, an_empty_file_list_shows_15_empty_slots) {
+    p.type(key::enter);
+    EXPECT_TRUE(run(show_file_list));
+    for (int r = 4; r <= 18; ++r) EXPECT_EQ(text(r, 2, 16), "00000---00000 : ") << "row " << r;
+    // An empty binary file records its end one below the load address.
+    write_bytes("empty.bin", "");
+    script_load("empty.bin", 'B', "");
+    p.type(key::enter);
+    EXPECT_TRUE(run(load_dialog));
+    EXPECT_EQ(last().text(17, 41, 28), "Ok !   END ADDR. :  FFFFFFFF");
+    EXPECT_EQ(file_list[0].end, 0xFFFFFFFFu);
+}
+
+}  // namespace
