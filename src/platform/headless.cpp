@@ -1,5 +1,6 @@
 #include "platform/headless.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -69,6 +70,22 @@ std::string headless_platform::text_at(int row, int col, int length) const {
     for (int i = 0; i < length; ++i)
         if (video_memory::on_page(row, col + i)) s += static_cast<char>(video.ch(row, col + i));
     return s;
+}
+
+run_result headless_platform::run_program(const std::vector<std::string>& argv) {
+    program_runs.push_back(argv);
+    return program_runner ? program_runner(argv) : run_result{true, 0};
+}
+
+run_result headless_platform::run_captured(const std::vector<std::string>& argv) {
+    std::FILE* out = std::tmpfile();
+    if (!out) return {};
+    run_result r = spawn_and_wait(argv, fileno(out));
+    std::rewind(out);
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) program_output.append(buf, n);
+    std::fclose(out);
+    return r;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "shell/app_state.h"
 #include "shell/menu_bar.h"
 #include "shell/settings.h"
+#include "shell/setup_dialogs.h"
 #include "shell/startup.h"
 #include "shell/status_panel.h"
 #include "operations/operations.h"
@@ -52,9 +53,19 @@ const device_operation device_operations[] = {
     {36, nullptr},           {48, nullptr},        {60, compare_dialog},
 };
 
+// The Setup pull-down's items in menu order.
+void (*const setup_commands[])() = {modify_buffer, speed_select, io_select};
+constexpr int file_item_dos_shell = 3;
+
 // What a menu title chose with Enter; false when the user confirmed the quit.
 bool dispatch_menu(int choice) {
     switch (choice) {
+        case 0:
+            if (app_state.menu_item[0] == file_item_dos_shell) run_command_shell();
+            break;
+        case 2:
+            if (app_state.menu_item[2] >= 0 && app_state.menu_item[2] < 3) setup_commands[app_state.menu_item[2]]();
+            break;
         case 3:
             choose_maker();
             break;
@@ -64,7 +75,7 @@ bool dispatch_menu(int choice) {
         case 5:
             return !quit_dialog();
         default:
-            // File, Edit and Setup commands open their dialogs once those exist.
+            // The other File and Edit commands open their dialogs once those exist.
             break;
     }
     return true;
