@@ -101,5 +101,33 @@ else
     fail "SIGTERM: program did not start"
 fi
 
+# 5. The DOS shell: the interpreter on the terminal, Ctrl-C reaches it alone, and
+#    after exit the screen is exactly as before.
+# (The session sends the program's standard error, and so the prompt, to a file.)
+start 80 25 TERM=xterm-256color PROGRAMMER_CARD=sim COMSPEC=/bin/sh
+if wait_for "KAVRO" 10; then
+    before=$(screen)
+    tmux -L "$sock" send-keys -t smoke F
+    sleep 0.3
+    tmux -L "$sock" send-keys -t smoke D
+    wait_for "Type EXIT to return to main menu" 5 || fail "shell: no notice"
+    sleep 0.5
+    tmux -L "$sock" send-keys -t smoke "sleep 20" Enter
+    sleep 0.5
+    tmux -L "$sock" send-keys -t smoke C-c
+    tmux -L "$sock" send-keys -t smoke "echo back-from-sleep" Enter
+    wait_for "back-from-sleep" 5 || fail "shell: Ctrl-C did not end the sleep"
+    tmux -L "$sock" send-keys -t smoke "exit" Enter
+    wait_for "KAVRO" 5 || fail "shell: the main screen did not come back"
+    sleep 0.3
+    [ "$(screen)" = "$before" ] || fail "shell: the screen differs after exit"
+    tmux -L "$sock" send-keys -t smoke Q
+    wait_for "Do you really want to quit (y/n)?" 5 || fail "shell: no quit dialog afterwards"
+    tmux -L "$sock" send-keys -t smoke y
+    [ "$(wait_status)" = 0 ] || fail "shell: programmer did not quit with status 0"
+else
+    fail "shell: program did not start"
+fi
+
 [ $failures -eq 0 ] && echo "terminal smoke test passed"
 exit $(( failures > 0 ))
