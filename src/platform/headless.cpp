@@ -77,6 +77,25 @@ run_result headless_platform::run_program(const std::vector<std::string>& argv) 
     return program_runner ? program_runner(argv) : run_result{true, 0};
 }
 
+namespace {
+
+class memory_printer : public printer_stream {
+  public:
+    explicit memory_printer(std::string& out) : out_(out) {}
+    bool write(const std::string& text) override { return out_ += text, true; }
+    bool close() override { return true; }
+
+  private:
+    std::string& out_;
+};
+
+}  // namespace
+
+std::unique_ptr<printer_stream> headless_platform::open_printer(const std::string& fallback_file) {
+    if (real_printer) return Platform::open_printer(fallback_file);
+    return std::make_unique<memory_printer>(printed);
+}
+
 run_result headless_platform::run_captured(const std::vector<std::string>& argv) {
     std::FILE* out = std::tmpfile();
     if (!out) return {};

@@ -55,6 +55,11 @@ class headless_platform : public Platform {
     // appends what it writes to program_output.
     run_result run_captured(const std::vector<std::string>& argv);
     std::string program_output;
+
+    // ---- the printer ----
+    // What was printed; with real_printer the printer of printer_spec instead.
+    std::string printed;
+    bool real_printer = false;
     std::string row_text(int row) const;     // the characters of one row
     std::string text_at(int row, int col, int length) const;
 
@@ -73,6 +78,7 @@ class headless_platform : public Platform {
     std::uint8_t* alloc_block(std::size_t size) override;
     void free_block(std::uint8_t* block) override;
     run_result run_program(const std::vector<std::string>& argv) override;
+    std::unique_ptr<printer_stream> open_printer(const std::string& fallback_file) override;
 
   private:
     struct step {

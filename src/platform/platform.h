@@ -7,11 +7,13 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/child_process.h"
 #include "platform/ports.h"
+#include "platform/printer.h"
 #include "platform/video_memory.h"
 
 namespace platform {
@@ -100,6 +102,13 @@ class Platform {
     virtual run_result run_program(const std::vector<std::string>& argv) {
         (void)argv;
         return {};
+    }
+
+    // ---- printer ----
+    // The printer for one listing, as printer_spec names it; null when it
+    // cannot be opened.
+    virtual std::unique_ptr<printer_stream> open_printer(const std::string& fallback_file) {
+        return open_printer_spec(printer_spec(fallback_file));
     }
 
   protected:

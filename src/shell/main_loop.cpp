@@ -57,11 +57,25 @@ const device_operation device_operations[] = {
 void (*const setup_commands[])() = {modify_buffer, speed_select, io_select};
 constexpr int file_item_dos_shell = 3;
 
+// The Edit pull-down: the editor (the checksum refreshed afterwards, since it may
+// have changed the buffer) and the buffer listing.
+void run_edit_item(int item) {
+    if (item == 0) {
+        open_editor();
+        show_checksum();
+    } else if (item == 1) {
+        open_buffer_display();
+    }
+}
+
 // What a menu title chose with Enter; false when the user confirmed the quit.
 bool dispatch_menu(int choice) {
     switch (choice) {
         case 0:
             if (app_state.menu_item[0] == file_item_dos_shell) run_command_shell();
+            break;
+        case 1:
+            run_edit_item(app_state.menu_item[1]);
             break;
         case 2:
             if (app_state.menu_item[2] >= 0 && app_state.menu_item[2] < 3) setup_commands[app_state.menu_item[2]]();
@@ -75,7 +89,7 @@ bool dispatch_menu(int choice) {
         case 5:
             return !quit_dialog();
         default:
-            // The other File and Edit commands open their dialogs once those exist.
+            // The other File commands open their dialogs once those exist.
             break;
     }
     return true;

@@ -9,6 +9,10 @@ void speed_select();
 void io_select();
 void modify_buffer();
 
+// The Edit pull-down: the editor and the buffer listing over the whole screen.
+void open_editor();
+void open_buffer_display();
+
 // Hands the terminal to the command interpreter (COMSPEC, else SHELL) until the
 // user leaves it; the screen comes back exactly as it was.
 void run_command_shell();
