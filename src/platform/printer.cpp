@@ -142,7 +142,9 @@ bool lpr_on_path() {
 std::unique_ptr<printer_stream> open_printer_spec(const std::string& spec) {
     if (!spec.empty() && spec[0] == '|') return spec.size() > 1 ? open_command(spec.substr(1)) : nullptr;
     if (spec.empty()) return nullptr;
-    int fd = ::open(spec.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Non-blocking, so that a named pipe nobody reads is refused instead of
+    // waiting for a reader; writes that would block wait a while in write_all.
+    int fd = ::open(spec.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return nullptr;
     return std::make_unique<file_printer>(fd);
 }

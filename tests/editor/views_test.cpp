@@ -1,4 +1,5 @@
 // The buffer listing of the Edit menu, the printer and the "." command.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -97,6 +98,14 @@ TEST_F(printing, a_printer_that_fails_or_cannot_open_is_reported) {
         command("P 0,FFFF");
         EXPECT_TRUE(shows("Printer error.")) << spec;
     }
+}
+
+TEST_F(printing, a_named_pipe_without_a_reader_is_refused_at_once) {
+    const auto fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    setenv("PROGRAMMER_PRINTER", fifo.c_str(), 1);
+    command("P 0,F");
+    EXPECT_TRUE(shows("Printer error."));
 }
 
 TEST_F(printing, a_command_that_goes_away_mid_way_is_a_failure_not_an_end) {
