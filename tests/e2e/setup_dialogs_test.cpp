@@ -104,9 +104,9 @@ TEST_P(speed_select_test, offers_takes_and_refuses_the_rows_choices) {
 INSTANTIATE_TEST_SUITE_P(rows, speed_select_test, ::testing::ValuesIn(speed_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using speed_select_e2e = program_test;
+using setup_dialog = program_test;
 
-TEST_F(speed_select_e2e, an_eeprom_row_opens_nothing) {
+TEST_F(setup_dialog, an_eeprom_row_opens_nothing) {
     write_file("prgset.dat", "2A0\n0\n14\n");  // F.2816
     std::string before;
     p.then([&] { before = whole_screen(p); });
@@ -122,7 +122,7 @@ std::uint8_t last_latch(const recording_ports& ports) {
     return 0xFF;
 }
 
-TEST_F(speed_select_e2e, normal_on_a_27256_lowers_vpp_at_once_and_stays_with_the_row) {
+TEST_F(setup_dialog, normal_on_a_27256_lowers_vpp_at_once_and_stays_with_the_row) {
     recording_ports ports;
     p.backend = &ports;
     write_file("prgset.dat", "2A0\n0\n9\n");  // A.27256/A, quick pulse, 13 V
@@ -153,7 +153,7 @@ TEST_F(speed_select_e2e, normal_on_a_27256_lowers_vpp_at_once_and_stays_with_the
 
 // ---- I/O select ----
 
-TEST_F(speed_select_e2e, io_select_shows_the_fixed_address_until_enter_or_esc) {
+TEST_F(setup_dialog, io_select_shows_the_fixed_address_until_enter_or_esc) {
     for (std::uint16_t close : {key::enter, key::esc}) {
         platform::headless_platform q;
         std::string before;
@@ -231,7 +231,7 @@ TEST_P(modify_buffer_test, sets_the_working_range_and_sums_it_again) {
 INSTANTIATE_TEST_SUITE_P(entries, modify_buffer_test, ::testing::ValuesIn(range_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(speed_select_e2e, modify_buffer_closing_prompt_and_a_fresh_start) {
+TEST_F(setup_dialog, modify_buffer_closing_prompt_and_a_fresh_start) {
     p.type("SB10\r\r\r");
     p.then([&] {
         EXPECT_EQ(text(8, 5, 23), "<CR> Back to main menu.");
