@@ -14,7 +14,9 @@ dialog_window::dialog_window(const dialog_spec& spec) : spec_(spec) {
     if (spec.blank_body) scr_clear(spec.top, spec.left, spec.bottom, spec.right);
     if (shadow) scr_attr_rect(spec.top + 1, spec.left + 1, spec.bottom + 1, spec.right + 1, 0x07);
     scr_attr_rect(spec.top, spec.left, spec.bottom, spec.right, 0x3F);
-    scr_attr_rect(spec.top, spec.left, spec.top, spec.right, 0x1F);
+    const bool band_given = spec.band_left >= 0;
+    scr_attr_rect(spec.top, band_given ? spec.band_left : spec.left, spec.top,
+                  band_given ? spec.band_right : spec.right, 0x1F);
     scr_box(spec.top, spec.left, spec.bottom, spec.right, spec.style);
     scr_goto(spec.top, spec.title_col);
     scr_puts(spec.title);

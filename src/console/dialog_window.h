@@ -11,6 +11,8 @@ struct dialog_spec {
     int title_col;                 // column of the title on the top row
     const char* title;
     bool blank_body;               // clear the body's characters first
+    int band_left = -1;            // the title band's columns on the top row;
+    int band_right = -1;           // -1: the whole top row
 };
 
 class dialog_window {

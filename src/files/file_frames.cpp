@@ -25,7 +25,3 @@ void open_file_list() {
     show_file_list();
 }
 
-void open_file_command(int item) {
-    static void (*const frames[])() = {open_load_dialog, open_save_dialog, open_file_list};
-    if (item >= 0 && item < 3) frames[item]();
-}

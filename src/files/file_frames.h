@@ -5,5 +5,3 @@
 void open_load_dialog();
 void open_save_dialog();
 void open_file_list();
-// File items 0-2 (load, save, file list); other items are not handled here.
-void open_file_command(int item);

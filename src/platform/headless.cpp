@@ -1,5 +1,6 @@
 #include "platform/headless.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -69,6 +70,41 @@ std::string headless_platform::text_at(int row, int col, int length) const {
     for (int i = 0; i < length; ++i)
         if (video_memory::on_page(row, col + i)) s += static_cast<char>(video.ch(row, col + i));
     return s;
+}
+
+run_result headless_platform::run_program(const std::vector<std::string>& argv) {
+    program_runs.push_back(argv);
+    return program_runner ? program_runner(argv) : run_result{true, 0};
+}
+
+namespace {
+
+class memory_printer : public printer_stream {
+  public:
+    explicit memory_printer(std::string& out) : out_(out) {}
+    bool write(const std::string& text) override { return out_ += text, true; }
+    bool close() override { return true; }
+
+  private:
+    std::string& out_;
+};
+
+}  // namespace
+
+std::unique_ptr<printer_stream> headless_platform::open_printer(const std::string& fallback_file) {
+    if (real_printer) return Platform::open_printer(fallback_file);
+    return std::make_unique<memory_printer>(printed);
+}
+
+run_result headless_platform::run_captured(const std::vector<std::string>& argv) {
+    std::FILE* out = std::tmpfile();
+    if (!out) return {};
+    run_result r = spawn_and_wait(argv, fileno(out));
+    std::rewind(out);
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) program_output.append(buf, n);
+    std::fclose(out);
+    return r;
 }
 
 }  // namespace platform

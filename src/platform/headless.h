@@ -45,6 +45,21 @@ class headless_platform : public Platform {
     int cursor_row = 0, cursor_col = 0;
     int opened = 0, closed = 0, presents = 0;
     std::uint64_t now() const { return now_ns_; }
+
+    // ---- programs started ----
+    // The argument list of every run_program. program_runner answers each one;
+    // without it nothing is started and the answer is "ran, exit status 0".
+    std::vector<std::vector<std::string>> program_runs;
+    std::function<run_result(const std::vector<std::string>&)> program_runner;
+    // A runner for tests: really starts the program, stdin from /dev/null, and
+    // appends what it writes to program_output.
+    run_result run_captured(const std::vector<std::string>& argv);
+    std::string program_output;
+
+    // ---- the printer ----
+    // What was printed; with real_printer the printer of printer_spec instead.
+    std::string printed;
+    bool real_printer = false;
     std::string row_text(int row) const;     // the characters of one row
     std::string text_at(int row, int col, int length) const;
 
@@ -62,6 +77,8 @@ class headless_platform : public Platform {
     port_backend& ports() override { return *backend; }
     std::uint8_t* alloc_block(std::size_t size) override;
     void free_block(std::uint8_t* block) override;
+    run_result run_program(const std::vector<std::string>& argv) override;
+    std::unique_ptr<printer_stream> open_printer(const std::string& fallback_file) override;
 
   private:
     struct step {

@@ -44,6 +44,8 @@ class linux_platform : public Platform {
     std::uint8_t* alloc_block(std::size_t size) override;
     void free_block(std::uint8_t* block) override;
 
+    run_result run_program(const std::vector<std::string>& argv) override;
+
   private:
     // Under screen_mutex_.
     void present_locked(bool force);
@@ -54,6 +56,10 @@ class linux_platform : public Platform {
     bool block_for_input();
     void set_waiting_for_key(bool waiting);
     void set_ticker_display(bool open);
+
+    // The page's text on the terminal the user has back, as the DOS screen
+    // stayed in front of a program started from it.
+    void write_page_as_text();
 
     void start_ticker();
     void stop_ticker();

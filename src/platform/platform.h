@@ -7,9 +7,13 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/child_process.h"
 #include "platform/ports.h"
+#include "platform/printer.h"
 #include "platform/video_memory.h"
 
 namespace platform {
@@ -90,6 +94,22 @@ class Platform {
     // The image buffer block; null when a block of that size cannot be had.
     virtual std::uint8_t* alloc_block(std::size_t size) = 0;
     virtual void free_block(std::uint8_t* block) = 0;
+
+    // ---- program execution ----
+    // Hands the terminal to argv[0] (started as spawn_and_wait says), waits for
+    // it, and takes the terminal back showing the page as video memory holds it.
+    // A platform without the service starts nothing.
+    virtual run_result run_program(const std::vector<std::string>& argv) {
+        (void)argv;
+        return {};
+    }
+
+    // ---- printer ----
+    // The printer for one listing, as printer_spec names it; null when it
+    // cannot be opened.
+    virtual std::unique_ptr<printer_stream> open_printer(const std::string& fallback_file) {
+        return open_printer_spec(printer_spec(fallback_file));
+    }
 
   protected:
     std::atomic<timer_hook> hook_{nullptr};

@@ -1,5 +1,7 @@
 #include "shell/main_loop.h"
 
+#include <cstddef>
+
 #include "card/card.h"
 #include "catalogue/catalogue.h"
 #include "console/keyboard.h"
@@ -9,6 +11,7 @@
 #include "shell/app_state.h"
 #include "shell/menu_bar.h"
 #include "shell/settings.h"
+#include "shell/setup_dialogs.h"
 #include "shell/startup.h"
 #include "shell/status_panel.h"
 #include "operations/operations.h"
@@ -54,12 +57,44 @@ const device_operation device_operations[] = {
     {36, nullptr},           {48, nullptr},        {60, compare_dialog},
 };
 
+// The Setup pull-down's items in menu order.
+void (*const setup_commands[])() = {modify_buffer, speed_select, io_select};
+
+// A load changes the buffer, so CHECK SUM is refreshed after it.
+void load_then_checksum() {
+    open_load_dialog();
+    show_checksum();
+}
+
+// The File pull-down's items in menu order.
+void (*const file_commands[])() = {load_then_checksum, open_save_dialog, open_file_list, run_command_shell};
+
+// The editor may have changed the buffer, so CHECK SUM is refreshed after it.
+void edit_then_checksum() {
+    open_editor();
+    show_checksum();
+}
+
+// The Edit pull-down's items in menu order.
+void (*const edit_commands[])() = {edit_then_checksum, open_buffer_display};
+
+// Runs item of a pull-down's command table; an item outside it does nothing.
+template <std::size_t n>
+void run_item(void (*const (&commands)[n])(), int item) {
+    if (item >= 0 && item < static_cast<int>(n)) commands[item]();
+}
+
 // What a menu title chose with Enter; false when the user confirmed the quit.
 bool dispatch_menu(int choice) {
     switch (choice) {
         case 0:
-            open_file_command(app_state.menu_item[0]);
-            if (app_state.menu_item[0] == 0) show_checksum();
+            run_item(file_commands, app_state.menu_item[0]);
+            break;
+        case 1:
+            run_item(edit_commands, app_state.menu_item[1]);
+            break;
+        case 2:
+            run_item(setup_commands, app_state.menu_item[2]);
             break;
         case 3:
             choose_maker();
@@ -70,7 +105,7 @@ bool dispatch_menu(int choice) {
         case 5:
             return !quit_dialog();
         default:
-            // File, Edit and Setup commands open their dialogs once those exist.
+            // The other File commands open their dialogs once those exist.
             break;
     }
     return true;

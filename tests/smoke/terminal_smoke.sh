@@ -101,5 +101,70 @@ else
     fail "SIGTERM: program did not start"
 fi
 
+# 5. The DOS shell: the interpreter on the terminal, Ctrl-C reaches it alone, and
+#    after exit the screen is exactly as before.
+# (The session sends the program's standard error, and so the prompt, to a file.)
+start 80 25 TERM=xterm-256color PROGRAMMER_CARD=sim COMSPEC=/bin/sh
+if wait_for "KAVRO" 10; then
+    before=$(screen)
+    tmux -L "$sock" send-keys -t smoke F
+    sleep 0.3
+    tmux -L "$sock" send-keys -t smoke D
+    wait_for "Type EXIT to return to main menu" 5 || fail "shell: no notice"
+    sleep 0.5
+    tmux -L "$sock" send-keys -t smoke "sleep 20" Enter
+    sleep 0.5
+    tmux -L "$sock" send-keys -t smoke C-c
+    tmux -L "$sock" send-keys -t smoke "echo back-from-sleep" Enter
+    wait_for "back-from-sleep" 5 || fail "shell: Ctrl-C did not end the sleep"
+    tmux -L "$sock" send-keys -t smoke "exit" Enter
+    wait_for "KAVRO" 5 || fail "shell: the main screen did not come back"
+    sleep 0.3
+    [ "$(screen)" = "$before" ] || fail "shell: the screen differs after exit"
+    tmux -L "$sock" send-keys -t smoke Q
+    wait_for "Do you really want to quit (y/n)?" 5 || fail "shell: no quit dialog afterwards"
+    tmux -L "$sock" send-keys -t smoke y
+    [ "$(wait_status)" = 0 ] || fail "shell: programmer did not quit with status 0"
+else
+    fail "shell: program did not start"
+fi
+
+# 6. The editor: E, Enter opens it; fill, search, dump, print to a file, a program
+#    run with ".", and Q back to the main screen as it was (but for the checksum).
+printf '#!/bin/sh\necho "hello from $1"\nsleep 1\n' > "$work/hello.sh"
+chmod +x "$work/hello.sh"
+start 80 25 TERM=xterm-256color PROGRAMMER_CARD=sim PROGRAMMER_PRINTER="$work/printed.txt"
+if wait_for "KAVRO" 10; then
+    before=$(screen | grep -v "CHECK  SUM")
+    tmux -L "$sock" send-keys -t smoke E
+    sleep 0.3
+    tmux -L "$sock" send-keys -t smoke Enter
+    wait_for "EDITING COMMAND SUMMARY" 5 || fail "editor: no help screen"
+    tmux -L "$sock" send-keys -t smoke "F 0,FF,41" Enter "S 0,FF,AAA" Enter
+    wait_for "000FD" 5 || fail "editor: the search did not list 000FD"
+    tmux -L "$sock" send-keys -t smoke "D" Enter
+    wait_for "00070  41 41 41 41 41 41 41 41 --41 41 41 41 41 41 41 41 AAAAAAAAAAAAAAAA" 5 ||
+        fail "editor: no dump line"
+    tmux -L "$sock" send-keys -t smoke "P 0,FF" Enter
+    sleep 0.5
+    [ "$(grep -c '^000[0-9A-F]0  41' "$work/printed.txt" 2>/dev/null)" = 16 ] || fail "editor: P did not print 16 lines"
+    tmux -L "$sock" send-keys -t smoke ". ./hello.sh there" Enter
+    wait_for "hello from there" 5 || fail "editor: the program's output was not seen"
+    sleep 1.5
+    s=$(screen)
+    { grep -qF "Press <ESC> to terminate printing" <<<"$s" && ! grep -qF "hello from" <<<"$s"; } ||
+        fail "editor: the page did not come back after the program"
+    tmux -L "$sock" send-keys -t smoke "Q" Enter
+    wait_for "KAVRO" 5 || fail "editor: the main screen did not come back"
+    sleep 0.3
+    [ "$(screen | grep -v "CHECK  SUM")" = "$before" ] || fail "editor: the main screen differs after Q"
+    tmux -L "$sock" send-keys -t smoke Q
+    sleep 0.3
+    tmux -L "$sock" send-keys -t smoke y
+    [ "$(wait_status)" = 0 ] || fail "editor: programmer did not quit with status 0"
+else
+    fail "editor: program did not start"
+fi
+
 [ $failures -eq 0 ] && echo "terminal smoke test passed"
 exit $(( failures > 0 ))

@@ -1,0 +1,106 @@
+// The working range: buffer start and end, and where in the device the range begins.
+#include "catalogue/catalogue.h"
+#include "console/dialog_window.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "shell/app_state.h"
+#include "shell/setup_dialogs.h"
+#include "shell/status_panel.h"
+
+namespace {
+
+const dialog_spec modify_window{2, 1, 12, 36, 4, 7, " Modify memory buffer ", false, 7, 28};
+
+// What one field's entry was.
+enum class entry { value, empty, esc, bad };
+
+struct field_answer {
+    entry kind;
+    std::uint32_t value;
+};
+
+// Asks one field on its row: blanks the answer cells, writes the label, reads up
+// to six characters from column 26.
+field_answer ask_field(int row, const char* label) {
+    scr_clear(row, 26, row, 31);
+    scr_puts_at(row, 5, label);
+    scr_goto(row, 26);
+    char text[7];
+    line_input(text, sizeof text);
+    if (text[0] == 0x1B) return {entry::esc, 0};
+    if (text[0] == 0) return {entry::empty, 0};
+    if (is_hex_text(text) != 0) return {entry::bad, 0};
+    return {entry::value, hex_long(text)};
+}
+
+// Each field returns true when the dialog goes on to the next, false when the
+// user left it with ESC.
+bool ask_start() {
+    for (;;) {
+        field_answer a = ask_field(4, "Buffer start address:");
+        if (a.kind == entry::esc) return false;
+        if (a.kind == entry::empty) return true;
+        if (a.kind == entry::value && a.value < app_state.buf_capacity) {
+            app_state.buf_start = a.value;
+            return true;
+        }
+    }
+}
+
+bool ask_end() {
+    for (;;) {
+        field_answer a = ask_field(5, "Buffer end   address:");
+        if (a.kind == entry::esc || a.kind == entry::empty) {
+            // A new start above the old end forces a new end.
+            if (app_state.buf_end < app_state.buf_start) continue;
+            return a.kind == entry::empty;
+        }
+        if (a.kind == entry::value && a.value < app_state.buf_capacity && a.value >= app_state.buf_start) {
+            app_state.buf_end = a.value;
+            return true;
+        }
+    }
+}
+
+bool ask_prom_start() {
+    for (;;) {
+        field_answer a = ask_field(6, "PROM   start address:");
+        if (a.kind == entry::esc) return false;
+        if (a.kind == entry::empty) return true;
+        if (a.kind == entry::value && a.value < current_row().size) {
+            app_state.prom_start = a.value;
+            return true;
+        }
+    }
+}
+
+// The three fields in turn; false when ESC ended them.
+bool ask_range() { return ask_start() && ask_end() && ask_prom_start(); }
+
+}  // namespace
+
+int is_hex_text(const char* text) {
+    for (; *text; ++text) {
+        const char c = *text;
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+        if (!hex) return 1;
+    }
+    return 0;
+}
+
+void modify_buffer() {
+    dialog_window window(modify_window);
+    for (;;) {
+        const bool completed = ask_range();
+        app_state.checksum_stale = 1;
+        show_buffer();
+        show_prom();
+        if (!completed) return;
+        scr_puts_at(8, 5, "<CR> Back to main menu.");
+        scr_puts_at(10, 5, "Press any key to continue");
+        const std::uint16_t k = kbd_getkey();
+        if (k == key::enter || k == key::esc) return;
+        scr_clear(4, 5, 10, 31);
+        scr_attr_rect(4, 5, 10, 31, 0x3F);
+    }
+}

@@ -1,0 +1,73 @@
+// The programming algorithm of the current device row, chosen from what its
+// class and code allow.
+#include "catalogue/catalogue.h"
+#include "console/dialog_window.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "shell/app_state.h"
+#include "shell/setup_dialogs.h"
+#include "shell/status_panel.h"
+
+namespace {
+
+const dialog_spec speed_window{2, 1, 13, 36, 4, 7, " Program speed select ", false, 7, 28};
+
+// Class 0 codes (dev_code) that cannot take quick pulses.
+bool slow_class0_code(int dev_code) {
+    for (int code : {0, 2, 3, 5, 7, 10, 12})
+        if (dev_code == code) return true;
+    return false;
+}
+
+// Whether the current device takes an algorithm (0 Normal, 1 Intelligent, 2 Quick pulse).
+bool speed_allowed(int algorithm) {
+    const int dev_class = app_state.dev_class, dev_code = app_state.dev_code;
+    switch (algorithm) {
+        case algorithm_normal: return dev_class == 0 || dev_class == 2;
+        case algorithm_intelligent: return dev_class == 0 || dev_class == 2 || (dev_class == 1 && dev_code == 0);
+        case algorithm_quick_pulse: return (dev_class == 0 && !slow_class0_code(dev_code)) || dev_class == 1 || dev_class == 2;
+        default: return false;
+    }
+}
+
+struct speed_choice {
+    int row;
+    const char* text;
+};
+
+// Indexed by algorithm.
+const speed_choice speed_choices[] = {
+    {4, "0: Normal speed."},
+    {5, "1: Intelligent. "},
+    {6, "2: Quick pulse. "},
+};
+
+// The menu offers what the class offers; class 1 shows 1 for every code, as all
+// its catalogue rows have code 0.
+bool speed_shown(int algorithm) {
+    return algorithm == algorithm_intelligent ? app_state.dev_class <= 2 : speed_allowed(algorithm);
+}
+
+}  // namespace
+
+void speed_select() {
+    if (app_state.dev_class == 3 || app_state.dev_class == 4) return;
+    dialog_window window(speed_window);
+    for (int a = 0; a < 3; ++a)
+        if (speed_shown(a)) scr_puts_at(speed_choices[a].row, 7, speed_choices[a].text);
+    scr_puts_at(8, 7, "<CR> Back to main menu.");
+    for (;;) {
+        scr_goto(10, 7);
+        scr_puts("Select number:");
+        const int k = kbd_getkey() & 0xFF;
+        if (k == key::enter || k == key::esc) return;
+        if (k < '0' || k > '2') continue;
+        const int algorithm = k - '0';
+        if (speed_allowed(algorithm)) {
+            current_row().algorithm = static_cast<std::int16_t>(algorithm);
+            scr_putc(static_cast<char>(k));
+        }
+        show_speed();
+        show_vpp();
+    }
+}

@@ -1,0 +1,95 @@
+#include "platform/child_process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/headless.h"
+
+namespace {
+
+using platform::run_result;
+
+class child_process : public ::testing::Test {
+  protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        char tmpl[] = "/tmp/programmer-child-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // An executable shell script in the test directory.
+    std::string script(const std::string& name, const std::string& body) {
+        auto path = dir / name;
+        std::ofstream(path) << "#!/bin/sh\n" << body;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path.string();
+    }
+
+    platform::headless_platform p;
+    run_result run(const std::vector<std::string>& argv) { return p.run_captured(argv); }
+};
+
+TEST_F(child_process, passes_the_argument_list_and_returns_the_exit_status) {
+    std::string s = script("args.sh", "echo \"$0|$1|$2\"\nexit 7\n");
+    run_result r = run({s, "one", "two words"});
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.status, 7);
+    EXPECT_EQ(p.program_output, s + "|one|two words\n");
+}
+
+TEST_F(child_process, a_program_that_cannot_start_is_reported_not_started) {
+    std::string not_executable = (dir / "plain.txt").string();
+    std::ofstream(not_executable) << "echo hi\n";
+    std::filesystem::create_directory(dir / "subdir");
+    for (const std::string& path : {(dir / "missing").string(), not_executable, (dir / "subdir").string(),
+                                    std::string("sh"), std::string()}) {
+        // "sh" is in the PATH but not in this directory: the name is used as given.
+        EXPECT_FALSE(run({path}).started) << path;
+    }
+    EXPECT_FALSE(run({}).started);
+}
+
+void count_interrupt(int) {}
+
+TEST_F(child_process, ctrl_c_reaches_the_child_alone_and_the_handlers_come_back) {
+    struct sigaction mine{}, before_int{}, before_quit{};
+    mine.sa_handler = count_interrupt;
+    sigemptyset(&mine.sa_mask);
+    sigaction(SIGINT, &mine, &before_int);
+    sigaction(SIGQUIT, &mine, &before_quit);
+
+    // The child interrupts its parent (as Ctrl-C on the terminal would), which
+    // goes on, and then itself, which it does not survive.
+    std::string s = script("ctrl_c.sh", "kill -INT $PPID\nkill -QUIT $PPID\necho survived\nkill -INT $$\necho not reached\n");
+    run_result r = run({s});
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.status, 128 + SIGINT);
+    EXPECT_EQ(p.program_output, "survived\n");
+
+    struct sigaction after{};
+    sigaction(SIGINT, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, count_interrupt);
+    sigaction(SIGQUIT, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, count_interrupt);
+    sigaction(SIGINT, &before_int, nullptr);
+    sigaction(SIGQUIT, &before_quit, nullptr);
+}
+
+TEST(headless_programs, by_default_nothing_starts_and_the_call_is_recorded) {
+    platform::headless_platform p;
+    run_result r = p.run_program({"/no/such/interpreter", "x"});
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(p.program_runs.size(), 1u);
+    EXPECT_EQ(p.program_runs[0], (std::vector<std::string>{"/no/such/interpreter", "x"}));
+}
+
+}  // namespace
