@@ -46,7 +46,8 @@ void run_bytes(const byte_loop& loop) {
         const std::uint32_t device_address = address - app_state.buf_start + app_state.prom_start;
         if (loop.keys == key_check_at::before_byte && op_poll_keys(address)) return;
         if (!loop.program(device_address, buf_get(address))) {
-            report_error(loop, device_address);
+            // The page loop names the first byte of the page it could not write.
+            if (!app_state.op_error_shown) report_error(loop, device_address);
             return;
         }
         if (app_state.op_key_state == 2) return;  // the loop saw ESC itself

@@ -162,7 +162,10 @@ bool page_byte(std::uint32_t device_address, std::uint8_t byte) {
     page.last_device = device_address;
     page_strobe(byte);
     if ((device_address & 0x3F) == 0x3F) {
-        if (!page_finish()) return false;
+        if (!page_finish()) {
+            program_error_at(page.first_device);
+            return false;
+        }
         program_key_now();
     }
     if (device_address == 0x3FFF) pin1_vpp_on();  // the bank line, high from 0x4000 on

@@ -17,7 +17,8 @@ enum class key_check_at : std::uint8_t {
 // One byte loop: the steps around the bytes and the work of one byte.
 struct byte_loop {
     void (*before)();  // before the first byte; may end the pass at once (program_leave_now)
-    // Programs one byte at device_address; false reports "Program error at" there.
+    // Programs one byte at device_address; false reports "Program error at" there
+    // unless the loop has reported an address of its own (program_error_at).
     bool (*program)(std::uint32_t device_address, std::uint8_t byte);
     void (*leave)();   // the leaving sequence: after the last byte, ESC or an error
     key_check_at keys;
