@@ -23,7 +23,8 @@ class hazard_monitor {
     // switching the bus and OE (the card's loops rely on it); longer is a fault.
     std::uint64_t contention_ns = 50000;
 
-    // Called after every change of the socket's lines at time now_ns.
+    // Called after every change of the socket's lines at time now_ns; chip_drives
+    // is needed only while the card drives the data lines.
     void check(const card_registers& r, const socket_lines& lines, chip* c, bool chip_drives, std::uint64_t now_ns);
     const std::vector<std::string>& seen() const { return seen_; }
     void clear() { seen_.clear(); }

@@ -70,7 +70,8 @@ void sim_card::lines_changed() {
         chip_->set_time(t);
         chip_->pins_changed(lines_);
     }
-    hazards_.check(regs, lines_, chip_.get(), chip_ && chip_->output(lines_).has_value(), t);
+    const bool chip_drives = lines_.card_drives_data && chip_ && chip_->output(lines_).has_value();
+    hazards_.check(regs, lines_, chip_.get(), chip_drives, t);
     bool powered = sim::socket_powered(regs);
     if (was_powered_ && !powered) write_back();
     was_powered_ = powered;

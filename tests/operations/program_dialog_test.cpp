@@ -120,6 +120,21 @@ TEST_F(program_dialogs, esc_ends_the_pass_without_ok_line_or_verify_and_one_bell
     EXPECT_LT(app_state.addr_counter, 0x17FFu);
 }
 
+TEST_F(program_dialogs, esc_in_the_28256_pass_is_seen_at_a_page_end_with_the_page_written_whole) {
+    prepare(general, 18);
+    p.type('y');
+    p.type_at(mid_pass - 100 * ms, esc_key);
+    type_later(enter_key, 30);
+    program_dialog();
+    const std::uint32_t last = app_state.addr_counter;
+    EXPECT_EQ(last & 0x3F, 0x3Fu) << "the key is looked at after each page's write cycle";
+    EXPECT_LT(last, 0x17FFu);
+    for (std::uint32_t a = 0x1000; a <= last; ++a) ASSERT_EQ(chip()[a - 0x1000], buffer[a]) << a;
+    EXPECT_EQ(chip()[last + 1 - 0x1000], 0xFF);
+    EXPECT_EQ(after().text(6, 3, 17), std::string(17, ' ')) << "no verify pass after ESC";
+    EXPECT_EQ(after().bells, 1u);
+}
+
 struct key_case {
     const char* name;
     std::uint16_t key;
