@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -62,7 +63,7 @@ class chip {
     chip(const chip&) = delete;
     chip& operator=(const chip&) = delete;
 
-    // Every change of the socket's lines comes through here, at time now_ns:
+    // Every change of the socket's lines comes through here:
     // address latches, the page register and program pulses act on the edges
     // they see. Families call this base after their own work.
     virtual void pins_changed(const socket_lines& lines);
@@ -81,7 +82,8 @@ class chip {
     double supply_volts(const socket_lines& lines) const { return lines.volts[kind_.pins->vcc]; }
 
     // ---- time and programming ----
-    void set_time(std::uint64_t now_ns) { now_ = now_ns; }
+    // The card's clock, read only when a pulse starts or ends or a write cycle runs.
+    void set_clock(const std::function<std::uint64_t()>* clock) { clock_ = clock; }
     // Finishes an EEPROM write cycle whose time is up.
     void settle();
     // EPROM cells: how many counted pulses a byte needs before it reads back.
@@ -129,7 +131,8 @@ class chip {
     const program_model* model_;
     std::vector<std::uint8_t> bytes_;
     int address_lines_;
-    std::uint64_t now_ = 0;
+    std::uint64_t now() const { return clock_ && *clock_ ? (*clock_)() : 0; }
+    const std::function<std::uint64_t()>* clock_ = nullptr;
 
     bool was_powered_ = false;
     bool in_pulse_ = false;

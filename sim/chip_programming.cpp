@@ -31,7 +31,7 @@ void chip::pins_changed(const socket_lines& lines) {
     if (in_pulse_ && (!on || a != pulse_address_ || d != pulse_data_)) end_pulse();
     if (on && !in_pulse_) {
         in_pulse_ = true;
-        pulse_start_ = now_;
+        pulse_start_ = now();
         pulse_address_ = a;
         pulse_data_ = d;
     }
@@ -39,7 +39,7 @@ void chip::pins_changed(const socket_lines& lines) {
 
 void chip::end_pulse() {
     in_pulse_ = false;
-    const std::uint64_t length = now_ - pulse_start_;
+    const std::uint64_t length = now() - pulse_start_;
     if (length < model_->min_pulse_ns) return;
     count_pulse(pulse_address_, pulse_data_, length);
 }
@@ -54,13 +54,13 @@ void chip::count_pulse(std::uint32_t a, std::uint8_t d, std::uint64_t length) {
             if (cycle_running_) return;  // a write during the cycle is ignored
             loading_ = {{a, d}};
             cycle_running_ = true;
-            cycle_end_ = now_ + model_->write_cycle_ns;
+            cycle_end_ = now() + model_->write_cycle_ns;
             last_data_ = d;
             break;
         case write_style::eeprom_page:
             if (cycle_running_) return;  // the page closed already: this byte is lost
             loading_.push_back({a, d});
-            last_strobe_ = now_;
+            last_strobe_ = now();
             last_data_ = d;
             break;
     }
@@ -96,14 +96,13 @@ void chip::stick_bits(std::uint32_t a, std::uint8_t mask) {
 }
 
 void chip::settle() {
-    if (!model_) return;
-    const std::uint64_t window = model_->load_window_ns;
-    if (model_->style == write_style::eeprom_page && !cycle_running_ && !loading_.empty() &&
-        now_ > last_strobe_ + window) {
+    if (!model_ || loading_.empty()) return;  // no write cycle: no need of the time
+    const std::uint64_t t = now(), window = model_->load_window_ns;
+    if (model_->style == write_style::eeprom_page && !cycle_running_ && t > last_strobe_ + window) {
         cycle_running_ = true;
         cycle_end_ = last_strobe_ + window + model_->write_cycle_ns;
     }
-    if (!cycle_running_ || now_ < cycle_end_) return;
+    if (!cycle_running_ || t < cycle_end_) return;
     // A page is written where its last byte was loaded (A6 and up).
     const std::uint32_t page = loading_.back().address & ~std::uint32_t{0x3F};
     for (const pending_write& w : loading_)

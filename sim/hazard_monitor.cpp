@@ -24,12 +24,12 @@ void hazard_monitor::report(const std::string& what) {
 }
 
 void hazard_monitor::check(const card_registers& r, const socket_lines& lines, chip* c, bool chip_drives,
-                           std::uint64_t now_ns) {
+                           const std::function<std::uint64_t()>& clock) {
     if (vpp_raised(r) && !socket_powered(r)) {
         report("VPP raised while VCC is off");
         if (c) c->damage();
     }
-    check_contention(chip_drives && lines.card_drives_data, now_ns);
+    check_contention(chip_drives && lines.card_drives_data, clock);
     if (!c) return;
     check_vpp_pins(r, lines, *c);
     if (!pulse_reported_ && c->longest_pulse_ns() > longest_pulse_ns) {
@@ -57,7 +57,9 @@ void hazard_monitor::check_vpp_pins(const card_registers& r, const socket_lines&
     }
 }
 
-void hazard_monitor::check_contention(bool both_drive, std::uint64_t now_ns) {
+void hazard_monitor::check_contention(bool both_drive, const std::function<std::uint64_t()>& clock) {
+    if (!both_drive && !contention_) return;
+    const std::uint64_t now_ns = clock ? clock() : 0;
     if (both_drive && !contention_) {
         contention_ = true;
         contention_start_ = now_ns;

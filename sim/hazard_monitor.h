@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,17 @@ class hazard_monitor {
     // switching the bus and OE (the card's loops rely on it); longer is a fault.
     std::uint64_t contention_ns = 50000;
 
-    // Called after every change of the socket's lines at time now_ns; chip_drives
-    // is needed only while the card drives the data lines.
-    void check(const card_registers& r, const socket_lines& lines, chip* c, bool chip_drives, std::uint64_t now_ns);
+    // Called after every change of the socket's lines; chip_drives is needed only
+    // while the card drives the data lines, and the clock only while both drive.
+    void check(const card_registers& r, const socket_lines& lines, chip* c, bool chip_drives,
+               const std::function<std::uint64_t()>& clock);
     const std::vector<std::string>& seen() const { return seen_; }
     void clear() { seen_.clear(); }
 
   private:
     void report(const std::string& what);
     void check_vpp_pins(const card_registers& r, const socket_lines& lines, chip& c);
-    void check_contention(bool both_drive, std::uint64_t now_ns);
+    void check_contention(bool both_drive, const std::function<std::uint64_t()>& clock);
 
     std::vector<std::string> seen_;
     bool contention_ = false;

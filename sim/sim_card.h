@@ -96,13 +96,14 @@ class sim_card : public platform::port_backend {
     void lines_changed();
     std::uint8_t data_bus() const;
     void write_back();
-    std::uint64_t now() const { return clock_ ? clock_() : 0; }
 
     sim_card_options options_;
     ppi8255 ppi_;
     std::uint8_t latch_ = 0x0C;
     address_counter counter_;
     socket_lines lines_;
+    card_registers last_regs_;  // what lines_ was computed from
+    bool lines_valid_ = false;
     bool was_powered_ = false;
     std::unique_ptr<sim::chip> chip_;
     chip_file_result file_status_;
