@@ -18,14 +18,13 @@ int count_pins(const pinout& p) {
 }  // namespace
 
 chip::chip(const chip_kind& kind, std::uint32_t size)
-    : kind_(kind), bytes_(std::min(size, max_chip_size), 0xFF) {
+    : kind_(kind), model_(kind.model), bytes_(std::min(size, max_chip_size), 0xFF) {
     // A part uses as many of its address pins as its size needs; the 2817 in a
     // 2864 pin-out leaves A11 and A12 unconnected.
     int needed = std::bit_width(static_cast<std::uint32_t>(bytes_.size() - 1));
     address_lines_ = std::min(needed, count_pins(*kind.pins));
 }
 
-void chip::pins_changed(const socket_lines&) {}
 
 bool chip::powered(const socket_lines& lines) const {
     return supply_volts(lines) >= chip_supply_min_volts;
@@ -33,6 +32,17 @@ bool chip::powered(const socket_lines& lines) const {
 
 bool chip::read_enabled(const socket_lines& lines) const {
     return powered(lines) && lines.low(kind_.pins->ce) && lines.low(kind_.pins->oe);
+}
+
+bool chip::outputs_on(const socket_lines& lines) const {
+    if (model_ && model_->vpp_pin && vpp_at_program_level(lines))
+        return powered(lines) && model_->verify[0].pin != 0 && states_hold(model_->verify, lines);
+    return read_enabled(lines);
+}
+
+std::uint8_t chip::cell(std::uint32_t address) const {
+    // A damaged part reads back wrong in a way no image is likely to match.
+    return static_cast<std::uint8_t>(bytes_[address % bytes_.size()] ^ (damaged_ ? 0xA5 : 0x00));
 }
 
 std::uint32_t chip::address(const socket_lines& lines) const {

@@ -3,7 +3,7 @@
 namespace sim {
 
 std::optional<std::uint8_t> eprom::output(const socket_lines& lines) const {
-    if (!read_enabled(lines)) return std::nullopt;
+    if (!outputs_on(lines)) return std::nullopt;
     return cell(address(lines));
 }
 
@@ -17,24 +17,31 @@ void paged_eprom::pins_changed(const socket_lines& lines) {
     strobe_was_low_ = strobe_low;
     if (strobe_released && now_powered && lines.low(kind().pins->ce) && lines.high(kind().pins->oe))
         page_ = lines.data() & 0x03;
+    chip::pins_changed(lines);
+}
+
+std::uint32_t paged_eprom::program_address(const socket_lines& lines) const {
+    return static_cast<std::uint32_t>(page_) * 0x4000 + address(lines);
 }
 
 std::optional<std::uint8_t> paged_eprom::output(const socket_lines& lines) const {
-    if (!read_enabled(lines)) return std::nullopt;
+    if (!outputs_on(lines)) return std::nullopt;
     return cell(static_cast<std::uint32_t>(page_) * 0x4000 + address(lines));
 }
 
 void latched_eprom::pins_changed(const socket_lines& lines) {
     if (lines.high(kind().pins->ce)) latched_ = address(lines);
+    chip::pins_changed(lines);
 }
 
 std::optional<std::uint8_t> latched_eprom::output(const socket_lines& lines) const {
-    if (!read_enabled(lines)) return std::nullopt;
+    if (!outputs_on(lines)) return std::nullopt;
     return cell(latched_);
 }
 
 std::optional<std::uint8_t> eeprom::output(const socket_lines& lines) const {
-    if (!read_enabled(lines) || lines.low(kind().pins->we)) return std::nullopt;
+    if (!outputs_on(lines) || lines.low(kind().pins->we)) return std::nullopt;
+    if (auto polling = busy_output()) return polling;
     return cell(address(lines));
 }
 

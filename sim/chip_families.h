@@ -1,6 +1,6 @@
 // The chip families, each with the read behaviour of its parts. Programming
-// acts through pins_changed as well; the families here model reading only, so
-// their cells change only through the test hooks and the chip file.
+// acts through pins_changed: the part's program model (program_model.h) says
+// which pin states write, and the family says where (its page, its latch).
 #pragma once
 
 #include "sim/chip.h"
@@ -25,6 +25,9 @@ class paged_eprom : public chip {
     std::optional<std::uint8_t> output(const socket_lines& lines) const override;
     int page() const { return page_; }
 
+  protected:
+    std::uint32_t program_address(const socket_lines& lines) const override;
+
   private:
     int page_ = 0;
     bool was_powered_ = false;
@@ -39,6 +42,9 @@ class latched_eprom : public chip {
     using chip::chip;
     void pins_changed(const socket_lines& lines) override;
     std::optional<std::uint8_t> output(const socket_lines& lines) const override;
+
+  protected:
+    std::uint32_t program_address(const socket_lines&) const override { return latched_; }
 
   private:
     std::uint32_t latched_ = 0;

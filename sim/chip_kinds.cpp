@@ -62,7 +62,8 @@ std::vector<chip_kind> expand_kinds() {
     std::vector<chip_kind> kinds;
     for (const kind_range& r : kind_ranges)
         for (int code = r.first_code; code <= r.last_code; ++code)
-            kinds.push_back({r.dev_class, code, r.parts, r.family, r.pins});
+            kinds.push_back({r.dev_class, code, r.parts, r.family, r.pins, program_model_of(r.dev_class, code),
+                             r.pins->vcc == s24(24) ? 24 : 28});
     return kinds;
 }
 

@@ -40,12 +40,16 @@ void sim_card::out8(std::uint16_t port, std::uint8_t value) {
         default: return;  // nothing of the card answers there
     }
     lines_changed();
+    if (after_write) after_write({port, value});
 }
 
 std::uint8_t sim_card::in8(std::uint16_t port) {
     switch (port - options_.base) {
         case offset_a: return ppi_.a();
-        case offset_b: return ppi_.b_is_output() ? ppi_.b() : data_bus();
+        case offset_b:
+            if (ppi_.b_is_output()) return ppi_.b();
+            if (chip_) chip_->settle();
+            return data_bus();
         case offset_c: return ppi_.read_c();
         default: return 0xFF;  // the latch is write-only; an idle ISA bus reads high
     }
@@ -57,8 +61,14 @@ void sim_card::lines_changed() {
     std::uint8_t c = ppi_.c();
     counter_.drive((c & c_clock) != 0, (c & c_clear) != 0);
     card_registers regs = registers();
+    // A write that leaves every register as it was changes no line.
+    if (lines_valid_ && regs == last_regs_) return;
+    lines_valid_ = true;
+    last_regs_ = regs;
     lines_ = drive_socket(regs);
     if (chip_) chip_->pins_changed(lines_);
+    const bool chip_drives = lines_.card_drives_data && chip_ && chip_->output(lines_).has_value();
+    hazards_.check(regs, lines_, chip_.get(), chip_drives, clock_);
     bool powered = sim::socket_powered(regs);
     if (was_powered_ && !powered) write_back();
     was_powered_ = powered;
@@ -74,6 +84,8 @@ void sim_card::device_selected(int dev_class, int code, std::uint32_t size) {
     if (chip_ && kind == &chip_->kind() && chip_->size() == std::min(size, max_chip_size)) return;
     chip_ = make_chip(dev_class, code, size);
     if (!chip_) return;
+    chip_->log_pulses(record_);
+    chip_->set_clock(&clock_);
     if (!options_.chip_path.empty()) {
         file_status_ = load_chip_file(options_.chip_path, chip_->bytes());
         file_trusted_ = file_status_.ok;

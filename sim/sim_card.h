@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "sim/address_counter.h"
 #include "sim/chip.h"
 #include "sim/chip_file.h"
+#include "sim/hazard_monitor.h"
 #include "sim/ppi8255.h"
 #include "sim/socket_lines.h"
 
@@ -73,6 +75,19 @@ class sim_card : public platform::port_backend {
     void clear_port_writes() { writes_.clear(); }
     void record_port_writes(bool on) { record_ = on; }
 
+    // The clock of the platform the card runs under (the monotonic clock in the
+    // program, the virtual clock in tests); it times every strobe and write
+    // cycle. Without one, time stands still and no program pulse counts.
+    void set_clock(std::function<std::uint64_t()> clock) { clock_ = std::move(clock); }
+    // What would have harmed a real chip or the card.
+    hazard_monitor& hazards() { return hazards_; }
+    // A program or write pulse changed the chip since the last take_chip_changed:
+    // the chip file needs writing back only then.
+    bool chip_changed() const { return chip_ && chip_->changed(); }
+    bool take_chip_changed() { return chip_ && chip_->take_changed(); }
+    // Tests: called after every port write has reached the socket.
+    std::function<void(const port_write&)> after_write;
+
     // The outcome of the last read or write of the chip file.
     const chip_file_result& chip_file_status() const { return file_status_; }
 
@@ -87,6 +102,8 @@ class sim_card : public platform::port_backend {
     std::uint8_t latch_ = 0x0C;
     address_counter counter_;
     socket_lines lines_;
+    card_registers last_regs_;  // what lines_ was computed from
+    bool lines_valid_ = false;
     bool was_powered_ = false;
     std::unique_ptr<sim::chip> chip_;
     chip_file_result file_status_;
@@ -94,6 +111,8 @@ class sim_card : public platform::port_backend {
     bool file_trusted_ = true;
     std::vector<port_write> writes_;
     bool record_;
+    std::function<std::uint64_t()> clock_;
+    hazard_monitor hazards_;
 };
 
 }  // namespace sim

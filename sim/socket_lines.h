@@ -15,6 +15,7 @@ struct card_registers {
     std::uint8_t c = 0x10;      // port C: counter clock and clear, VCC level
     std::uint8_t latch = 0x0C;  // VPP level code and pin routing
     std::uint16_t counter = 0;
+    bool operator==(const card_registers&) const = default;
 };
 
 // Port A bits.

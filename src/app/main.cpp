@@ -36,5 +36,7 @@ int main() {
     auto card = open_card();
     if (!card) return 1;
     platform::linux_platform p(*card);
+    // The simulated card times its strobes and write cycles on the program's clock.
+    if (auto* sim = dynamic_cast<sim::sim_card*>(card.get())) sim->set_clock([&p] { return p.clock_ns(); });
     return programmer_main(p);
 }

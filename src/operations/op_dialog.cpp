@@ -17,9 +17,8 @@ const op_dialog_rec op_dialogs[op_kind_count] = {
      verify_run},
     {" Compare with buffer ", 12, 10, "Ready to do (Y/<CR>) ?", 25, false, true, false, true, 4, 3, 7, 35,
      compare_run},
-    // Program and Auto bring their runs with the program pass.
-    {" Program ", 16, 14, "Ready to program(Y/<CR>)?  ", 28, true, false, true, true, 4, 3, 12, 38, nullptr},
-    {" Auto ", 16, 14, "Ready to start(Y/<CR>) ?", 27, false, false, true, true, 4, 3, 12, 38, nullptr},
+    {" Program ", 16, 14, "Ready to program(Y/<CR>)?  ", 28, true, false, true, true, 4, 3, 12, 38, program_run},
+    {" Auto ", 16, 14, "Ready to start(Y/<CR>) ?", 27, false, false, true, true, 4, 3, 12, 38, auto_run},
 };
 
 namespace {

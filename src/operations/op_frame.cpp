@@ -2,6 +2,7 @@
 // walk of the counter to the first device address, the 28256 bank line, the
 // 27C513 pages, the two byte loops and the key check.
 #include "card/card.h"
+#include "card/device_props.h"
 #include "card/delays.h"
 #include "console/keyboard.h"
 #include "operations/operations.h"
@@ -12,10 +13,8 @@ using platform::plat;
 
 namespace {
 
-bool device_is(int dev_class, int code) { return app_state.dev_class == dev_class && app_state.dev_code + 1 == code; }
-
-// The 28256 types (class 3 code 5) reach their A14 through socket pin 1.
-bool is_banked() { return device_is(3, 5); }
+// The 28256 types reach their A14 through socket pin 1.
+bool is_banked() { return current_props().banked; }
 
 constexpr std::uint32_t page_size = 0x4000;
 
@@ -59,12 +58,11 @@ void op_finish() {
 }
 
 void op_pre_steps() {
-    if (app_state.dev_class != 3) return;
-    const int code = app_state.dev_code + 1;
+    const device_props& props = current_props();
     // Pin 1 is no address line of these parts: hold it high through the VPP rail.
-    if (code != 5) pin1_vpp_on();
+    if (props.pin1_held_high) pin1_vpp_on();
     // The 2816 types take A11 as write enable: 2048 steps lift it for the whole run.
-    if (code == 1 || code == 2) counter_advance_2k();
+    if (props.a11_write_enable) counter_advance_2k();
 }
 
 void page_select(std::uint8_t page, bool page_before_ce) {
@@ -125,7 +123,7 @@ void linear_loop(byte_step step) {
 void op_run_class(const class_branch (&branches)[5], bool oe_off_each_byte) {
     const int c = app_state.dev_class;
     if (c < 0 || c > 4) return;
-    if (c == 1) {
+    if (current_props().paged) {
         paged_loop(branches[c].step, oe_off_each_byte);
         return;
     }

@@ -6,3 +6,5 @@ void blank_check_run();
 void read_run();
 void verify_run();
 void compare_run();
+void program_run();
+void auto_run();

@@ -11,6 +11,8 @@ void blank_check_dialog();
 void read_dialog();
 void verify_dialog();
 void compare_dialog();
+void program_dialog();
+void auto_dialog();
 // Full-screen hex and character dump of the chip, straight from the function bar.
 void display_device();
 
@@ -24,6 +26,13 @@ void read_device();
 // Compares the chip with the buffer range, stopping at the first difference. Its
 // lines go row_offset rows lower: 0 from Verify, 2 from Program, 4 from Auto.
 void verify_device(int row_offset);
+
+// Writes the buffer range into the chip from prom_start with the device's byte
+// loop. Its lines go row_offset rows lower: 0 from Program, 2 from Auto. Results
+// in op_ok, op_key_state and addr_counter.
+void program_device(int row_offset);
+// Stores the address Program works on the way the COUNTER hook reads it: atomically.
+void set_addr_counter(std::uint32_t a);
 
 // ---- the operation dialogs ----
 
@@ -41,7 +50,7 @@ struct op_dialog_rec {
     bool resets_op_state;    // op_ok = 1, op_error_shown = 0 at every prompt
     bool needs_buffer;       // refuses with " No Buffer for READ ! " without one
     int clear_top, clear_left, clear_bottom, clear_right;  // cleared before each run
-    void (*run)();           // the engine with its messages; none yet for Program and Auto
+    void (*run)();           // the engine with its messages
 };
 
 extern const op_dialog_rec op_dialogs[op_kind_count];

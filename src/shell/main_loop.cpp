@@ -54,7 +54,7 @@ struct device_operation {
 // Hotkeys B, R, V, P, A, C in menu_choice order 7-12.
 const device_operation device_operations[] = {
     {0, blank_check_dialog}, {12, read_dialog},    {24, verify_dialog},
-    {36, nullptr},           {48, nullptr},        {60, compare_dialog},
+    {36, program_dialog},    {48, auto_dialog},    {60, compare_dialog},
 };
 
 // The Setup pull-down's items in menu order.

@@ -12,6 +12,7 @@
 
 #include "card/card.h"
 #include "card/delays.h"
+#include "catalogue/catalogue.h"
 #include "platform/headless.h"
 #include "shell/app_state.h"
 #include "sim/sim_card.h"
@@ -75,6 +76,7 @@ class ops_test : public ::testing::Test {
         delay_reset();
         platform::set_platform(&p);
         p.backend = &card;
+        card.set_clock([this] { return p.now(); });
         app_state.buf_base = buffer.data();
         app_state.buf_capacity = static_cast<std::uint32_t>(buffer.size());
         card_init();
@@ -84,7 +86,10 @@ class ops_test : public ::testing::Test {
         // Whatever happened in the run, the socket is left unpowered with VPP off.
         EXPECT_FALSE(card.socket_powered());
         EXPECT_FALSE(card.vpp_raised());
+        // ... and nothing happened that would harm a real chip or the card.
+        for (const std::string& h : card.hazards().seen()) ADD_FAILURE() << "hazard: " << h;
         platform::set_platform(nullptr);
+        catalogue_reset_algorithms();
     }
 
   private:
@@ -98,6 +103,22 @@ class ops_test : public ::testing::Test {
         card_device_changed(k.dev_class, k.code, k.size);
         socket_configure();
         ASSERT_NE(card.socket_chip(), nullptr) << kind_name(k);
+    }
+
+    // A catalogue row as the menus choose it: its class, code, algorithm, VPP level
+    // and VCC rule, the chip of its kind in the socket and the socket configured.
+    void select_row(int maker, int type) {
+        const device_rec& row = catalogue_row(maker, type);
+        app_state.maker_index = static_cast<std::int16_t>(maker);
+        app_state.type_index[maker] = static_cast<std::int16_t>(type);
+        app_state.dev_class = row.dev_class;
+        app_state.dev_code = static_cast<std::int16_t>(row.code - 1);
+        app_state.vpp_index = vpp_index_of(row, maker, type);
+        app_state.keep_vcc_normal = keep_vcc_normal_of(row);
+        card_device_changed(row.dev_class, row.code, row.size);
+        socket_configure();
+        vpp_select();
+        ASSERT_NE(card.socket_chip(), nullptr) << row.label;
     }
 
     std::vector<std::uint8_t>& chip() { return card.socket_chip()->bytes(); }

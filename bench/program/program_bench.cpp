@@ -1,0 +1,109 @@
+// Programming a 64 KB 27C512 image with Quick pulse on the simulated card in real
+// time, against the physical floor: the sum of the nominal waits its loop
+// contains (the supply's settling wait and one 100 us pulse per byte, every byte
+// taking one pulse). Beside it, the same waits run alone.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "card/card.h"
+#include "card/delays.h"
+#include "catalogue/catalogue.h"
+#include "operations/operations.h"
+#include "shell/app_state.h"
+#include "sim/sim_card.h"
+#include "support/real_clock_platform.h"
+
+namespace {
+
+real_clock_platform clock_platform;
+
+constexpr int general = 0, row_27512 = 11;
+constexpr int delay_1ms_index = 3, delay_100us_index = 5;
+constexpr std::uint32_t size = 0x10000;
+
+double floor_ns() {
+    return 200.0 * static_cast<double>(delay_nominal_ns(delay_1ms_index)) +
+           static_cast<double>(size) * static_cast<double>(delay_nominal_ns(delay_100us_index));
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double time_ns(void (*run)()) {
+    const std::uint64_t t0 = clock_platform.clock_ns();
+    run();
+    return static_cast<double>(clock_platform.clock_ns() - t0);
+}
+
+void waits_alone() {
+    wait_units(200);
+    for (std::uint32_t i = 0; i < size; ++i) delay_100us();
+}
+
+void program_run() {
+    app_state.op_ok = 1;
+    app_state.op_key_state = 0;
+    program_device(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    platform::set_platform(&clock_platform);
+    sim::sim_card_options options;
+    options.record_writes = false;
+    sim::sim_card card(options);
+    card.set_clock([] { return clock_platform.clock_ns(); });
+    clock_platform.backend = &card;
+
+    std::vector<std::uint8_t> buffer(0x100000, 0);
+    for (std::uint32_t a = 0; a < size; ++a) buffer[a] = static_cast<std::uint8_t>((a * 7 + (a >> 8)) % 255);
+    app_state.buf_base = buffer.data();
+    app_state.buf_capacity = static_cast<std::uint32_t>(buffer.size());
+    delay_calibrate();
+    card_init();
+
+    const device_rec& row = catalogue_row(general, row_27512);
+    if (row.algorithm != algorithm_quick_pulse) {
+        std::printf("the 27512 row is not Quick pulse\n");
+        return 1;
+    }
+    app_state.maker_index = general;
+    app_state.type_index[general] = row_27512;
+    app_state.dev_class = row.dev_class;
+    app_state.dev_code = static_cast<std::int16_t>(row.code - 1);
+    app_state.vpp_index = vpp_index_of(row, general, row_27512);
+    app_state.keep_vcc_normal = keep_vcc_normal_of(row);
+    card_device_changed(row.dev_class, row.code, row.size);
+    socket_configure();
+    vpp_select();
+    app_state.buf_start = 0;
+    app_state.buf_end = size - 1;
+    app_state.prom_start = 0;
+
+    std::printf("calibration: %u polls per tick, delay unit %u; median of %d runs\n\n", delay_status().calib_polls,
+                delay_status().delay_unit, runs);
+    std::vector<double> times, alone;
+    for (int i = 0; i < runs; ++i) {
+        auto& cells = card.socket_chip()->bytes();
+        std::fill(cells.begin(), cells.end(), 0xFF);
+        times.push_back(time_ns(program_run));
+        if (app_state.op_ok != 1 || !std::equal(cells.begin(), cells.end(), buffer.begin())) {
+            std::printf("the program pass failed\n");
+            return 1;
+        }
+        alone.push_back(time_ns(waits_alone));
+    }
+    const double floor = floor_ns(), med = median(times), med_alone = median(alone);
+    std::printf("%-16s %12s %12s %12s %12s %8s %8s %8s\n", "pass", "floor", "min", "median", "waits alone",
+                "run/flr", "wait/flr", "run/wait");
+    std::printf("%-16s %9.1f ms %9.1f ms %9.1f ms %9.1f ms %8.4f %8.4f %8.4f\n", "27C512 program", floor / 1e6,
+                *std::min_element(times.begin(), times.end()) / 1e6, med / 1e6, med_alone / 1e6, med / floor,
+                med_alone / floor, med / med_alone);
+    return 0;
+}

@@ -1,0 +1,46 @@
+// Watches the socket for what would harm a real chip or the card: VPP raised
+// while the socket has no supply, VPP above the part's rating or on a pin that is
+// not its VPP pin, the card and the chip driving the data lines at once, and a
+// program pulse far longer than any algorithm gives. Every operation test checks
+// at its end that nothing was seen.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sim/chip.h"
+#include "sim/socket_lines.h"
+
+namespace sim {
+
+class hazard_monitor {
+  public:
+    // The longest pulse an algorithm gives is the Intelligent overprogram pulse of
+    // a byte that took the most pulses (3 x 100 x 1 ms); far past that is a fault.
+    std::uint64_t longest_pulse_ns = 400000000;
+    // The card and the chip may overlap on the bus for the few port writes between
+    // switching the bus and OE (the card's loops rely on it); longer is a fault.
+    std::uint64_t contention_ns = 50000;
+
+    // Called after every change of the socket's lines; chip_drives is needed only
+    // while the card drives the data lines, and the clock only while both drive.
+    void check(const card_registers& r, const socket_lines& lines, chip* c, bool chip_drives,
+               const std::function<std::uint64_t()>& clock);
+    const std::vector<std::string>& seen() const { return seen_; }
+    void clear() { seen_.clear(); }
+
+  private:
+    void report(const std::string& what);
+    void check_vpp_pins(const card_registers& r, const socket_lines& lines, chip& c);
+    void check_contention(bool both_drive, const std::function<std::uint64_t()>& clock);
+
+    std::vector<std::string> seen_;
+    bool contention_ = false;
+    std::uint64_t contention_start_ = 0;
+    bool contention_reported_ = false;
+    bool pulse_reported_ = false;
+};
+
+}  // namespace sim

@@ -1,0 +1,101 @@
+// The operating modes of every part the catalogue names, from the parts' data
+// sheets, in socket terms (24-pin parts: chip pin n on socket pin n + 2).
+#include "sim/program_model.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int ce = 20, oe = 22, pgm = 27, pin1 = 1, pin23 = 23;
+constexpr pin_state lo(int pin) { return {pin, level::low}; }
+constexpr pin_state hi(int pin) { return {pin, level::high}; }
+
+constexpr std::uint64_t us = 1000, ms = 1000000;
+// Programming levels: the 25 V and 21 V NMOS parts and the 12.5-13 V parts.
+constexpr double v25_min = 24.0, v25_max = 26.0, v21_min = 20.0, v21_max = 22.0, v12_min = 12.0, v12_max = 14.0;
+// The NMOS parts want millisecond pulses; the 12.5 V generation takes 100 us ones
+// (Quick pulse); the NS CMOS parts take their 0.5 ms pulses.
+constexpr std::uint64_t nmos_pulse = 1 * ms, fast_pulse = 100 * us, ns_pulse = 500 * us;
+
+// 2716 and NM27C16: VPP on chip pin 21; the program pulse is CE high with OE high.
+constexpr pin_states ce_high_pulse{hi(ce), hi(oe)};
+constexpr pin_states ce_oe_low{lo(ce), lo(oe)};
+// 2732, 27512, 27C513 and their NS kin: OE is the VPP pin; the pulse is CE low.
+constexpr pin_states ce_low_only{lo(ce)};
+// 2764, 27128, 87C64, NM27C64/128: PGM on pin 27 pulses low with CE low, OE high.
+constexpr pin_states pgm_pulse{lo(ce), hi(oe), lo(pgm)};
+constexpr pin_states pgm_verify{lo(ce), lo(oe), hi(pgm)};
+// 27256, 87C256, NM27C256 (and the 2716B): CE is the program pulse with OE high;
+// they verify with CE high and OE low while VPP stays up.
+constexpr pin_states ce_low_pulse{lo(ce), hi(oe)};
+constexpr pin_states ce_high_verify{hi(ce), lo(oe)};
+constexpr pin_states none{};
+
+using ws = write_style;
+
+struct model_row {
+    int dev_class, first_code, last_code;
+    program_model model;
+};
+
+const model_row rows[] = {
+    {0, 1, 1, {"2716", ws::eprom_cells, pin23, v25_min, v25_max, ce_high_pulse, ce_oe_low, nmos_pulse, 0, 0}},
+    // The 2716B row is programmed like a 27256: the card's loop for it pulses CE
+    // low and reads back with CE high, the 12.5 V generation's verify mode.
+    {0, 2, 2, {"2716B", ws::eprom_cells, pin23, v12_min, v12_max, ce_low_pulse, ce_high_verify, fast_pulse, 0, 0}},
+    {0, 3, 3, {"2732", ws::eprom_cells, oe, v25_min, v25_max, ce_low_only, none, nmos_pulse, 0, 0}},
+    {0, 4, 4, {"2732A", ws::eprom_cells, oe, v21_min, v21_max, ce_low_only, none, nmos_pulse, 0, 0}},
+    {0, 5, 5, {"2732B", ws::eprom_cells, oe, v12_min, v12_max, ce_low_only, none, fast_pulse, 0, 0}},
+    {0, 6, 6, {"2764", ws::eprom_cells, pin1, v21_min, v21_max, pgm_pulse, pgm_verify, nmos_pulse, 0, 0}},
+    {0, 7, 7, {"2764A", ws::eprom_cells, pin1, v12_min, v12_max, pgm_pulse, pgm_verify, fast_pulse, 0, 0}},
+    {0, 8, 8, {"27128", ws::eprom_cells, pin1, v21_min, v21_max, pgm_pulse, pgm_verify, nmos_pulse, 0, 0}},
+    {0, 9, 9, {"27128A", ws::eprom_cells, pin1, v12_min, v12_max, pgm_pulse, pgm_verify, fast_pulse, 0, 0}},
+    {0, 10, 10, {"27256", ws::eprom_cells, pin1, v12_min, v12_max, ce_low_pulse, ce_high_verify, fast_pulse, 0, 0}},
+    // The 27256 (21 V) row: the card's loop leaves CE high and times the pulse by
+    // VPP alone, so this kind takes VPP at level with OE high as its pulse.
+    {0, 11, 11, {"27256 (21 V)", ws::eprom_cells, pin1, v21_min, v21_max, {hi(oe)}, none, nmos_pulse, 0, 0}},
+    {0, 12, 12, {"27512", ws::eprom_cells, oe, v12_min, v12_max, ce_low_only, none, fast_pulse, 0, 0}},
+    {0, 13, 13, {"27512 (21 V)", ws::eprom_cells, oe, v21_min, v21_max, ce_low_only, none, nmos_pulse, 0, 0}},
+    // The 27C513 programs only with its pin 1 high (the card's counter line A15).
+    {1, 1, 1, {"27C513", ws::eprom_cells, oe, v12_min, v12_max, {lo(ce), hi(pin1)}, none, fast_pulse, 0, 0}},
+    {2, 1, 1, {"87C64", ws::eprom_cells, pin1, v12_min, v12_max, pgm_pulse, pgm_verify, fast_pulse, 0, 0}},
+    {2, 2, 2, {"87C256", ws::eprom_cells, pin1, v12_min, v12_max, ce_low_pulse, ce_high_verify, fast_pulse, 0, 0}},
+    // The 2816: a byte write is CE low, OE high and 21 V on chip pin 21 for 9-15 ms.
+    {3, 1, 1, {"2816 (21 V)", ws::eeprom_pulse, pin23, v21_min, v21_max, ce_low_pulse, none, 9 * ms, 0, 0}},
+    // The 2816A types: WE is chip pin 21. The card's loop reads back at once after
+    // a 10 ms CE pulse, so the pulse is taken as the whole write cycle.
+    {3, 2, 2, {"2816A", ws::eeprom_pulse, 0, 0, 0, {lo(ce), hi(oe), lo(pin23)}, none, 9 * ms, 0, 0}},
+    {3, 3, 3, {"2817", ws::eeprom_byte, 0, 0, 0, pgm_pulse, none, 0, 10 * ms, 0}},
+    {3, 4, 4, {"2864", ws::eeprom_byte, 0, 0, 0, pgm_pulse, none, 0, 5 * ms, 0}},
+    {3, 5, 5, {"28256", ws::eeprom_page, 0, 0, 0, pgm_pulse, none, 0, 5 * ms, 100 * us}},
+    {3, 6, 6, {"38C32", ws::eeprom_byte, 0, 0, 0, pgm_pulse, none, 0, 5 * ms, 0}},
+    {4, 1, 1, {"NM27C16", ws::eprom_cells, pin23, v25_min, v25_max, ce_high_pulse, ce_oe_low, ns_pulse, 0, 0}},
+    {4, 2, 2, {"NM27C16B", ws::eprom_cells, pin23, v12_min, v12_max, ce_high_pulse, ce_oe_low, ns_pulse, 0, 0}},
+    {4, 3, 3, {"NM27C32", ws::eprom_cells, oe, v25_min, v25_max, ce_low_only, none, ns_pulse, 0, 0}},
+    {4, 4, 4, {"NM27C32B", ws::eprom_cells, oe, v12_min, v12_max, ce_low_only, none, ns_pulse, 0, 0}},
+    {4, 5, 7, {"NM27C64, NM27C128", ws::eprom_cells, pin1, v12_min, v12_max, pgm_pulse, pgm_verify, ns_pulse, 0, 0}},
+    {4, 8, 9, {"NM27C256", ws::eprom_cells, pin1, v12_min, v12_max, ce_low_pulse, ce_high_verify, ns_pulse, 0, 0}},
+    {4, 10, 11, {"NM27C512", ws::eprom_cells, oe, v12_min, v12_max, ce_low_only, none, ns_pulse, 0, 0}},
+};
+
+const program_model seeq_52b13{"52B13/H", ws::eeprom_pulse, pin23, v21_min, v21_max, ce_low_pulse, none, 5 * ms, 0, 0};
+
+}  // namespace
+
+const program_model* program_model_of(int dev_class, int code) {
+    for (const model_row& r : rows)
+        if (r.dev_class == dev_class && code >= r.first_code && code <= r.last_code) return &r.model;
+    return nullptr;
+}
+
+const program_model& seeq_52b13_model() { return seeq_52b13; }
+
+bool states_hold(const pin_states& states, const socket_lines& lines) {
+    for (const pin_state& s : states) {
+        if (s.pin == 0) break;
+        if (lines.high(s.pin) != (s.want == level::high)) return false;
+    }
+    return true;
+}
+
+}  // namespace sim

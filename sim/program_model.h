@@ -1,0 +1,56 @@
+// How each part takes a write: its operating modes as pin states. One table row
+// per chip kind says which socket pin carries the part's VPP and at what level,
+// which pin states make a program (or write) pulse, in which states the part
+// drives its outputs while VPP is raised (program verify), the shortest pulse
+// that counts and, for EEPROMs, the write cycle that follows the strobe.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "sim/socket_lines.h"
+
+namespace sim {
+
+// The level a mode wants on a pin.
+enum class level : std::uint8_t { low, high };
+
+struct pin_state {
+    int pin = 0;  // socket pin; 0 ends the list
+    level want = level::low;
+};
+using pin_states = std::array<pin_state, 4>;
+
+// What a counted pulse does to the cells.
+enum class write_style : std::uint8_t {
+    eprom_cells,      // bits only go from 1 to 0, after the part's number of pulses
+    eeprom_pulse,     // the whole byte, when the strobe itself lasts the write time
+    eeprom_byte,      // the whole byte, in a self-timed write cycle after the strobe
+    eeprom_page,      // up to 64 bytes loaded back to back, then one write cycle
+};
+
+struct program_model {
+    const char* parts;
+    write_style style;
+    int vpp_pin;                  // socket pin of the part's VPP; 0 for 5 V-only parts
+    double vpp_min, vpp_max;      // the programming level the part needs; above max it is damaged
+    pin_states program;           // the pulse: these states (and VPP at level, where the part has one)
+    pin_states verify;            // VPP at level: the part drives its outputs in these states (none: never)
+    std::uint64_t min_pulse_ns;   // a shorter pulse does nothing
+    std::uint64_t write_cycle_ns; // EEPROMs: the self-timed cycle after the strobe or the page load
+    std::uint64_t load_window_ns; // page EEPROMs: the next strobe must come within this time
+};
+
+// VPP above this on a pin is a programming voltage, not a logic level.
+constexpr double vpp_raised_volts = 9.0;
+
+// The model of a class and 1-based code; nullptr for a pair without one.
+const program_model* program_model_of(int dev_class, int code);
+// The SEEQ 52B13/H, which shares its class and code with the 5 V 2816A types but
+// writes with a 21 V pulse on its pin 21 (socket pin 23).
+const program_model& seeq_52b13_model();
+
+// All pin states hold (an empty list always holds).
+bool states_hold(const pin_states& states, const socket_lines& lines);
+
+}  // namespace sim

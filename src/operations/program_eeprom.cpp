@@ -1,0 +1,253 @@
+// The byte loops that write with fixed timing: the EEPROMs and the NS CMOS EPROMs.
+#include "buffer/buffer.h"
+#include "card/card.h"
+#include "card/delays.h"
+#include "operations/program_frame.h"
+#include "platform/platform.h"
+#include "shell/app_state.h"
+
+using platform::plat;
+
+namespace {
+
+// ---- 2816 (21 V): chip pin 21 (socket pin 23) is its VPP pin ----
+// Its data sheet wants 21 V there for the 10 ms write with CE low and OE high, and
+// 4-6 V with CE low for a read. Pin 23 is routed to the VPP rail for the pass, VPP
+// is raised for each write only, and the read-back enables the chip.
+
+void p2816_before() { pin23_vpp_on(); }
+bool p2816_byte(std::uint32_t, std::uint8_t byte) {
+    data_bus_output();
+    data_write(byte);
+    ce_on();
+    vpp_on();
+    delay_10ms();
+    vpp_off();
+    ce_off();
+    data_bus_input();
+    ce_on();
+    oe_on();
+    const std::uint8_t got = data_read();
+    oe_off();
+    ce_off();
+    return got == byte;
+}
+void p2816_leave() {
+    vpp_off();
+    pin23_vpp_off();
+}
+
+// ---- SEEQ 52B13/H: each byte erased (written 0xFF), then written ----
+
+void seeq_before() { data_bus_output(); }
+void seeq_write(std::uint8_t value) {
+    data_write(value);
+    vpp_on();
+    pin23_vpp_on();
+    delay_5ms();
+    delay_2ms();
+    vpp_off();
+}
+bool seeq_byte(std::uint32_t, std::uint8_t byte) {
+    data_bus_output();
+    oe_off();
+    ce_on();
+    seeq_write(0xFF);
+    delay_100us();
+    seeq_write(byte);
+    oe_on();
+    data_bus_input();
+    delay_1ms();
+    ce_on();
+    delay_5ms();
+    const std::uint8_t got = data_read();
+    ce_off();
+    return got == byte;
+}
+
+// ---- 2816A types: one 10 ms CE pulse with WE (pin 23, counter A11) low ----
+
+bool we23_byte(std::uint32_t, std::uint8_t byte) {
+    pin23_vpp_off();
+    data_bus_output();
+    oe_off();
+    data_write(byte);
+    ce_on();
+    delay_10ms();
+    ce_off();
+    pin23_vpp_on();
+    oe_on();
+    data_bus_input();
+    ce_on();
+    const std::uint8_t got = data_read();
+    ce_off();
+    return got == byte;
+}
+void we23_leave() {
+    pin23_vpp_off();
+    oe_off();
+}
+
+// ---- 28256 types: 64-byte pages ----
+// The part closes a page when the next strobe comes later than its byte-load
+// window (100-150 us). On Linux the pass can be preempted inside a page, so each
+// strobe is timed on the monotonic clock; a page with a gap longer than
+// strobe_gap_limit_ns is loaded and written again after its write cycle, which
+// an EEPROM allows.
+
+constexpr std::uint64_t strobe_gap_limit_ns = 80000;
+constexpr int page_attempts = 4;
+
+struct page_load {
+    bool open = false;
+    std::uint32_t first_device = 0, last_device = 0;
+    std::uint64_t last_strobe_ns = 0;
+    bool window_missed = false;
+} page;
+
+void page_strobe(std::uint8_t byte) {
+    data_bus_output();
+    data_write(byte);
+    ce_on();
+    pgm_on();
+    pgm_off();
+    ce_off();
+    const std::uint64_t now = plat().clock_ns();
+    if (page.open && now - page.last_strobe_ns > strobe_gap_limit_ns) page.window_missed = true;
+    page.last_strobe_ns = now;
+    page.open = true;
+}
+
+void page_write_cycle() {
+    ce_on();
+    delay_5ms();
+    ce_off();
+    oe_on();
+    oe_off();
+    delay_2ms();
+}
+
+// Loads the open page again, from its first byte in the range to its last loaded.
+void page_reload() {
+    counter_clear();
+    for (std::uint32_t i = 0; i < page.first_device; ++i) counter_step();
+    page.open = page.window_missed = false;
+    for (std::uint32_t d = page.first_device;; ++d) {
+        page_strobe(buf_get(d - app_state.prom_start + app_state.buf_start));
+        if (d == page.last_device) break;
+        counter_step();
+    }
+}
+
+// The write cycle of the open page; false when its loads kept missing the window.
+bool page_finish() {
+    for (int attempt = 0; attempt < page_attempts; ++attempt) {
+        page_write_cycle();
+        if (!page.window_missed) {
+            page.open = false;
+            return true;
+        }
+        page_reload();
+    }
+    page.open = false;
+    return false;
+}
+
+void page_before() {
+    page = {};
+    delay_5ms();
+}
+bool page_byte(std::uint32_t device_address, std::uint8_t byte) {
+    if (!page.open) page.first_device = device_address;
+    page.last_device = device_address;
+    page_strobe(byte);
+    if ((device_address & 0x3F) == 0x3F) {
+        if (!page_finish()) {
+            program_error_at(page.first_device);
+            return false;
+        }
+        program_key_now();
+    }
+    if (device_address == 0x3FFF) pin1_vpp_on();  // the bank line, high from 0x4000 on
+    return true;
+}
+void page_leave() {
+    // A range that ends inside a page still gets that page's write cycle before
+    // the socket loses its supply; otherwise the last bytes are lost.
+    if (page.open && !page_finish()) program_error_at(page.first_device);
+    ce_off();
+    pin1_vpp_off();
+}
+
+// ---- 2817, 2864, 38C32: one strobe, then the write cycle ----
+
+void byte_before() {
+    pin1_vpp_on();
+    delay_5ms();
+}
+bool byte_byte(std::uint32_t, std::uint8_t byte) {
+    data_bus_output();
+    data_write(byte);
+    ce_on();
+    pgm_on();
+    pgm_off();
+    ce_off();
+    oe_on();
+    delay_5ms();
+    oe_off();
+    pin1_vpp_off();
+    delay_5ms();
+    pin1_vpp_on();
+    return true;
+}
+
+// ---- NS CMOS EPROMs: one 0.5 ms pulse per byte, no read-back ----
+
+void ns_pgm_before() {
+    vpp_on();
+    ce_on();
+}
+bool ns_pgm_byte(std::uint32_t, std::uint8_t byte) {
+    data_bus_output();
+    data_write(byte);
+    pgm_on();
+    delay_500us();
+    pgm_off();
+    data_bus_input();
+    counter_step();
+    return true;
+}
+void ns_ce_before() {
+    vpp_on();
+    wait_units(200);
+}
+bool ns_ce_byte(std::uint32_t, std::uint8_t byte) {
+    data_bus_output();
+    data_write(byte);
+    if (current_props().ce_high_pulse) {
+        ce_off();
+        delay_500us();
+        ce_on();
+    } else {
+        ce_on();
+        delay_500us();
+        ce_off();
+    }
+    data_bus_input();
+    counter_step();
+    return true;
+}
+
+}  // namespace
+
+const byte_loop loop_eeprom_2816{p2816_before, p2816_byte, p2816_leave, key_check_at::after_byte, false};
+const byte_loop loop_eeprom_seeq{seeq_before, seeq_byte, [] { oe_off(); }, key_check_at::after_byte, false, 6};
+const byte_loop loop_eeprom_we_pin23{nullptr, we23_byte, we23_leave, key_check_at::after_byte, false, 6};
+const byte_loop loop_eeprom_page{page_before, page_byte, page_leave, key_check_at::loop_itself, false};
+const byte_loop loop_eeprom_byte{byte_before, byte_byte, [] { ce_off(); }, key_check_at::after_byte, false};
+const byte_loop loop_ns_pgm{ns_pgm_before, ns_pgm_byte, [] {
+                                ce_off();
+                                vpp_off();
+                            },
+                            key_check_at::after_byte, true};
+const byte_loop loop_ns_ce{ns_ce_before, ns_ce_byte, [] { vpp_off(); }, key_check_at::after_byte, true};

@@ -1,0 +1,292 @@
+// The byte loops of the EPROMs that read every byte back after its pulse: the UV
+// EPROMs (with their pre-read), the paged 27C513 and the 87C64/87C256.
+#include "card/card.h"
+#include "card/delays.h"
+#include "operations/program_frame.h"
+#include "shell/app_state.h"
+
+namespace {
+
+constexpr int pulse_limit = 50, pulse_limit_pgm_eprom = 100;
+
+// ---- 2716B, 27256: CE low pulse with VPP held, read back with CE high ----
+
+void ce_low_before() {
+    vpp_on();
+    wait_units(100);
+}
+void ce_low_step(std::uint8_t byte) {
+    data_bus_output();
+    oe_off();
+    data_write(byte);
+    ce_on();
+    pulse_wait();
+    ce_off();
+    data_bus_input();
+}
+std::uint8_t oe_read() {
+    oe_on();
+    return data_read();
+}
+void oe_off_after(bool) { oe_off(); }
+void ce_low_overprogram(std::uint8_t byte, int waits) {
+    data_bus_output();
+    oe_off();
+    data_write(byte);
+    ce_on();
+    pulse_waits(waits);
+    ce_off();
+    data_bus_input();
+}
+constexpr pulse_recipe ce_low_recipe{ce_low_step, oe_read, oe_off_after, oe_off, ce_low_overprogram};
+
+bool ce_low_byte(std::uint32_t, std::uint8_t byte) {
+    ce_off();
+    oe_on();
+    data_bus_input();
+    if (data_read() == byte) return true;
+    return pulse_until_match(ce_low_recipe, byte, algorithm_first_count(), pulse_limit);
+}
+
+// ---- 2764, 27128: PGM pulse with CE low and VPP held ----
+
+void pgm_step(std::uint8_t byte) {
+    data_bus_output();
+    oe_off();
+    data_write(byte);
+    pgm_on();
+    pulse_wait();
+    pgm_off();
+}
+std::uint8_t pgm_read() {
+    oe_on();
+    data_bus_input();
+    return data_read();
+}
+void pgm_overprogram(std::uint8_t byte, int waits) {
+    data_bus_output();
+    data_write(byte);
+    pgm_on();
+    pulse_waits(waits);
+    pgm_off();
+    data_bus_input();
+}
+constexpr pulse_recipe pgm_recipe{pgm_step, pgm_read, oe_off_after, oe_off, pgm_overprogram};
+
+bool pgm_byte(std::uint32_t, std::uint8_t byte) {
+    ce_on();
+    oe_on();
+    data_bus_input();
+    if (data_read() == byte) return true;
+    return pulse_until_match(pgm_recipe, byte, algorithm_first_count(), pulse_limit_pgm_eprom);
+}
+
+// ---- 2732, 27256 (21 V), 27512: VPP raised around every pulse ----
+
+// The 27256 (21 V) gets no CE pulse: VPP alone times it.
+void ce_on_unless_vpp_pulse() {
+    if (!current_props().vpp_is_the_pulse) ce_on();
+}
+void vpp_pulsed_step(std::uint8_t byte) {
+    data_bus_output();
+    data_write(byte);
+    oe_off();
+    vpp_on();
+    ce_on_unless_vpp_pulse();
+    pulse_wait();
+    ce_off();
+    data_bus_input();
+    vpp_off();
+    oe_on();
+}
+std::uint8_t ce_read() {
+    ce_on();
+    return data_read();
+}
+void ce_off_then_oe_off_on_retry(bool retry) {
+    ce_off();
+    if (retry) oe_off();
+}
+void ce_oe_off() {
+    ce_off();
+    oe_off();
+}
+void vpp_pulsed_overprogram(std::uint8_t byte, int waits) {
+    data_bus_output();
+    data_write(byte);
+    vpp_on();
+    ce_on_unless_vpp_pulse();
+    pulse_waits(waits);
+    ce_off();
+    data_bus_input();
+    vpp_off();
+}
+constexpr pulse_recipe vpp_pulsed_recipe{vpp_pulsed_step, ce_read, ce_off_then_oe_off_on_retry, ce_oe_off,
+                                         vpp_pulsed_overprogram};
+
+bool vpp_pulsed_byte(std::uint32_t, std::uint8_t byte) {
+    ce_on();
+    oe_on();
+    data_bus_input();
+    if (data_read() == byte) return true;
+    ce_off();
+    return pulse_until_match(vpp_pulsed_recipe, byte, algorithm_first_count(), pulse_limit);
+}
+
+// ---- 2716 (25 V): the pulse is CE high ----
+
+void ce_high_step(std::uint8_t byte) {
+    data_bus_output();
+    ce_on();
+    oe_off();
+    data_write(byte);
+    ce_off();
+    pulse_wait();
+    ce_on();
+    data_bus_input();
+}
+void ce_high_overprogram(std::uint8_t byte, int waits) {
+    data_bus_output();
+    data_write(byte);
+    ce_off();
+    pulse_waits(waits);
+    ce_on();
+    data_bus_input();
+}
+constexpr pulse_recipe ce_high_recipe{ce_high_step, oe_read, oe_off_after, oe_off, ce_high_overprogram};
+
+bool ce_high_byte(std::uint32_t, std::uint8_t byte) {
+    vpp_off();
+    ce_on();
+    oe_on();
+    data_bus_input();
+    if (data_read() == byte) return true;
+    vpp_on();
+    return pulse_until_match(ce_high_recipe, byte, algorithm_first_count(), pulse_limit);
+}
+
+void leave_vpp_off() { vpp_off(); }
+void leave_ce_vpp_off() {
+    ce_off();
+    vpp_off();
+}
+void leave_vpp_ce_off() {
+    vpp_off();
+    ce_off();
+}
+
+// ---- 27C513: four 16 KB pages through the page register ----
+
+constexpr std::uint32_t page_size = 0x4000, a15 = 0x8000;
+
+void select_page() {
+    data_bus_output();
+    oe_off();
+    ce_on();
+    data_write(app_state.page);
+    pgm_on();
+    pgm_off();
+    ce_off();
+}
+
+// Pin 1 is the counter's A15, which must stay high: the counter holds
+// 0x8000 + the low 15 bits of the device address, so every byte lands at its own
+// chip address, whatever prom_start is.
+void paged_before() {
+    if (app_state.prom_start < a15)
+        for (std::uint32_t i = 0; i < a15; ++i) counter_step();
+    const std::uint32_t page = app_state.prom_start / page_size;
+    if (page >= 4) {
+        program_leave_now();
+        return;
+    }
+    app_state.page = static_cast<std::uint8_t>(page);
+    select_page();
+}
+void paged_step(std::uint8_t byte) {
+    data_bus_output();
+    data_write(byte);
+    vpp_on();
+    ce_on();
+    pulse_wait();
+    ce_off();
+    vpp_off();
+    oe_on();
+    data_bus_input();
+}
+std::uint8_t paged_read() {
+    ce_on();
+    delay_50us();
+    return data_read();
+}
+constexpr pulse_recipe paged_recipe{paged_step, paged_read, ce_off_then_oe_off_on_retry, ce_oe_off,
+                                    vpp_pulsed_overprogram};
+
+bool paged_byte(std::uint32_t, std::uint8_t byte) { return pulse_until_match(paged_recipe, byte, 1, pulse_limit); }
+
+bool paged_after_step(std::uint32_t next_device_address) {
+    // The counter wrapped past 0xFFFF: bring A15 high again.
+    if ((next_device_address & (a15 - 1)) == 0) {
+        counter_clear();
+        for (std::uint32_t i = 0; i < a15; ++i) counter_step();
+    }
+    if (next_device_address % page_size != 0) return true;
+    if (++app_state.page >= 4) return false;
+    select_page();
+    return true;
+}
+
+// ---- 87C64 and 87C256: the address latches on CE ----
+
+void latched_before() { vpp_on(); }
+void latched_pgm_step(std::uint8_t byte) {
+    data_bus_output();
+    data_write(byte);
+    pgm_on();
+    pulse_wait();
+    pgm_off();
+    data_bus_input();
+}
+constexpr pulse_recipe latched_pgm_recipe{latched_pgm_step, oe_read, oe_off_after, oe_off, pgm_overprogram};
+
+bool latched_pgm_byte(std::uint32_t, std::uint8_t byte) {
+    ce_on();
+    const bool ok = pulse_until_match(latched_pgm_recipe, byte, algorithm_first_count(), pulse_limit);
+    if (ok) ce_off();
+    return ok;
+}
+
+void latched_ce_step(std::uint8_t byte) {
+    oe_on();
+    data_bus_output();
+    oe_off();
+    data_write(byte);
+    ce_on();
+    pulse_wait();
+    ce_off();
+    data_bus_input();
+}
+void latched_ce_overprogram(std::uint8_t byte, int waits) {
+    data_bus_output();
+    data_write(byte);
+    ce_on();
+    pulse_waits(waits);
+    ce_off();
+    data_bus_input();
+}
+constexpr pulse_recipe latched_ce_recipe{latched_ce_step, oe_read, oe_off_after, oe_off, latched_ce_overprogram};
+
+bool latched_ce_byte(std::uint32_t, std::uint8_t byte) {
+    return pulse_until_match(latched_ce_recipe, byte, algorithm_first_count(), pulse_limit);
+}
+
+}  // namespace
+
+const byte_loop loop_eprom_ce_low{ce_low_before, ce_low_byte, leave_vpp_off, key_check_at::before_byte, false};
+const byte_loop loop_eprom_pgm{[] { vpp_on(); }, pgm_byte, leave_ce_vpp_off, key_check_at::before_byte, false};
+const byte_loop loop_eprom_vpp_pulsed{nullptr, vpp_pulsed_byte, nullptr, key_check_at::before_byte, false};
+const byte_loop loop_eprom_ce_high{nullptr, ce_high_byte, leave_vpp_ce_off, key_check_at::before_byte, false};
+const byte_loop loop_paged_27c513{paged_before, paged_byte, nullptr, key_check_at::after_byte, false, 5,
+                                  paged_after_step};
+const byte_loop loop_latched_pgm{latched_before, latched_pgm_byte, leave_ce_vpp_off, key_check_at::after_byte, false};
+const byte_loop loop_latched_ce{latched_before, latched_ce_byte, leave_vpp_off, key_check_at::after_byte, false};

@@ -1,0 +1,229 @@
+// The program pass on simulated chips that program like the real parts: every
+// byte loop writes its chip so that Verify agrees, pulses and limits follow the
+// algorithm, errors land on the right row, class 0 skips what is already right.
+#include <random>
+
+#include "buffer/buffer.h"
+#include "card/device_props.h"
+#include "operations/operations.h"
+#include "ops_fixture.h"
+#include "sim/chip.h"
+
+namespace {
+
+constexpr int general = 0, intel = 8, ns = 17, seeq = 25;
+
+struct loop_case {
+    const char* name;
+    int maker, type;
+    bool reads_back;  // the loop reads every byte back and reports its own error
+    int error_row;    // of "Program error at" from Program (row_offset 0)
+};
+
+const loop_case loop_cases[] = {
+    {"l0D_2716_ce_high_pulse", general, 0, true, 5},
+    {"l0A_2716B_ce_low_pulse", general, 1, true, 5},
+    {"l0C_2732_vpp_around_each_pulse", general, 2, true, 5},
+    {"l0B_2764_pgm_pulse", general, 5, true, 5},
+    {"l0A_27256_ce_low_pulse", general, 9, true, 5},
+    {"l0C_27256HV_vpp_is_the_pulse", general, 10, true, 5},
+    {"l0C_27512_oe_vpp", general, 11, true, 5},
+    {"l1_27C513_pages", general, 13, true, 5},
+    {"l2A_87C64", intel, 8, true, 5},
+    {"l2B_87C256", intel, 9, true, 5},
+    {"l3A_2816_21V", general, 14, true, 5},
+    {"l3B_SEEQ_52B13", seeq, 11, true, 6},
+    {"l3C_2816A", general, 15, true, 6},
+    {"l3D_28256_pages", general, 18, false, 5},
+    {"l3E_2817", general, 16, false, 5},
+    {"l3E_2864", general, 17, false, 5},
+    {"l3E_38C32", seeq, 10, false, 5},
+    {"l4A_NMC27C64", ns, 10, false, 5},
+    {"l4B_NM27C16_ce_high_pulse", ns, 1, false, 5},
+    {"l4B_NM27C256", ns, 18, false, 5},
+};
+
+class program_pass : public ops_test {
+  protected:
+    void SetUp() override {
+        ops_test::SetUp();
+        p.quantum_ns = 5000;  // coarser virtual clock: the waits of a pass are long
+    }
+    void choose(int maker, int type) {
+        select_row(maker, type);
+        // The SEEQ 52B13/H shares class and code with the 5 V 2816A types.
+        if (maker == seeq && type == 11) card.socket_chip()->set_model(&sim::seeq_52b13_model());
+    }
+    void random_image(std::uint32_t seed) {
+        std::mt19937 gen(seed);
+        for (std::uint32_t a = app_state.buf_start; a <= app_state.buf_end; ++a)
+            buffer[a] = static_cast<std::uint8_t>(gen());
+    }
+    std::uint32_t device_of(std::uint32_t a) const { return a - app_state.buf_start + app_state.prom_start; }
+    // The chip holds the buffer range at its device addresses.
+    void expect_chip_holds_range() {
+        for (std::uint32_t a = app_state.buf_start; a <= app_state.buf_end; ++a)
+            if (chip()[device_of(a)] != buffer[a]) {
+                ADD_FAILURE() << "chip byte at " << std::hex << device_of(a);
+                return;
+            }
+    }
+    void program() {
+        app_state.op_ok = 1;
+        app_state.op_key_state = 0;
+        program_device(0);
+    }
+    void expect_verify_ok() {
+        app_state.op_ok = 1;
+        verify_device(0);
+        EXPECT_EQ(app_state.op_ok, 1);
+        EXPECT_EQ(text(5, 11, 11), "Verify OK !");
+    }
+};
+
+class every_loop : public program_pass, public ::testing::WithParamInterface<loop_case> {};
+
+TEST_P(every_loop, programs_an_erased_chip_that_then_verifies) {
+    const loop_case& c = GetParam();
+    choose(c.maker, c.type);
+    set_range(0x40, 0x20, 0x90);  // across a 64-byte page, ending inside the next
+    random_image(7);
+    program();
+    EXPECT_EQ(app_state.op_ok, 1);
+    EXPECT_EQ(text(5, 11, 28), "Program OK !                ");
+    EXPECT_EQ(app_state.addr_counter, app_state.buf_end);
+    EXPECT_FALSE(card.socket_chip()->damaged());
+    EXPECT_TRUE(card.chip_changed());
+    expect_chip_holds_range();
+    expect_verify_ok();
+}
+
+TEST_P(every_loop, a_stuck_bit_is_reported_at_its_chip_address) {
+    const loop_case& c = GetParam();
+    choose(c.maker, c.type);
+    set_range(0x40, 0x20, 0x30);
+    random_image(11);
+    buffer[0x45] &= 0xFE;
+    card.socket_chip()->stick_bits(0x25, 0x01);
+    app_state.op_ok = 1;
+    app_state.op_key_state = 0;
+    program_device(0);
+    if (c.reads_back) {
+        EXPECT_EQ(app_state.op_ok, 0);
+        EXPECT_EQ(text(c.error_row, 11, 22), "Program error at 00025");
+        EXPECT_EQ(app_state.addr_counter, 0x45u) << "COUNTER shows the failing byte's buffer address";
+        EXPECT_NE(text(5, 11, 12), "Program OK !");
+    } else {
+        // These loops cannot see it; the verify pass that follows them does.
+        EXPECT_EQ(app_state.op_ok, 1);
+        app_state.op_ok = 1;
+        verify_device(0);
+        EXPECT_EQ(text(5, 11, 21), "Verify error at 00025");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(rows, every_loop, ::testing::ValuesIn(loop_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- pulses, overprogram pulses and limits, on the virtual clock ----
+
+struct pulse_case {
+    const char* name;
+    int maker, type;
+    std::int16_t algorithm;
+    int pulses_needed;
+    int counted_pulses;      // pulses the chip counted for the byte (overprogram not included)
+    int overprogram_waits;   // 0: none
+    bool ok;
+};
+
+const pulse_case pulse_cases[] = {
+    {"intelligent_3_pulses_then_9_ms_0B", general, 6, algorithm_intelligent, 3, 3, 9, true},
+    {"quick_pulse_3_pulses_no_overprogram_0B", general, 6, algorithm_quick_pulse, 3, 3, 0, true},
+    {"normal_second_pulse_of_loop_0B", general, 6, algorithm_normal, 2, 2, 0, true},
+    {"normal_51_pulses_then_error_0B", general, 6, algorithm_normal, 60, 51, 0, false},
+    {"quick_pulse_too_short_for_the_21V_2764_100_tries", general, 5, algorithm_quick_pulse, 1, 0, 0, false},
+    {"intelligent_2_pulses_then_6_ms_0A", general, 9, algorithm_intelligent, 2, 2, 6, true},
+    {"normal_single_pulse_then_error_0A", general, 9, algorithm_normal, 2, 1, 0, false},
+    {"quick_pulse_50_is_the_limit_0A", general, 9, algorithm_quick_pulse, 50, 50, 0, true},
+    {"quick_pulse_51_fails_0A", general, 9, algorithm_quick_pulse, 51, 50, 0, false},
+    {"intelligent_0D", general, 0, algorithm_intelligent, 2, 2, 6, true},
+    {"intelligent_0C", general, 3, algorithm_intelligent, 2, 2, 6, true},
+    {"intelligent_0C_vpp_pulse", general, 10, algorithm_intelligent, 2, 2, 6, true},
+    {"normal_27C513_starts_at_one_pulse", general, 13, algorithm_normal, 3, 3, 0, true},
+    {"intelligent_27C513", general, 13, algorithm_intelligent, 2, 2, 6, true},
+    {"intelligent_2A", intel, 8, algorithm_intelligent, 2, 2, 6, true},
+    {"intelligent_2B", intel, 9, algorithm_intelligent, 2, 2, 6, true},
+};
+
+class pulses : public program_pass, public ::testing::WithParamInterface<pulse_case> {};
+
+std::uint64_t wait_ns(std::int16_t algorithm) {
+    return delay_nominal_ns(algorithm == algorithm_normal ? 0 : algorithm == algorithm_intelligent ? 3 : 5);
+}
+
+TEST_P(pulses, follow_the_algorithm) {
+    const pulse_case& c = GetParam();
+    catalogue_row(c.maker, c.type).algorithm = c.algorithm;
+    choose(c.maker, c.type);
+    card.socket_chip()->set_pulses_needed(c.pulses_needed);
+    set_range(0x10, 0x300, 1);
+    buffer[0x10] = 0x5A;
+    program();
+    EXPECT_EQ(app_state.op_ok, c.ok ? 1 : 0);
+    EXPECT_EQ(chip()[0x300], c.ok ? 0x5A : 0xFF);
+    const auto& log = card.socket_chip()->pulses();
+    ASSERT_EQ(log.size(), static_cast<std::size_t>(c.counted_pulses + (c.overprogram_waits ? 1 : 0)));
+    const std::uint64_t w = wait_ns(c.algorithm), slack = 100000;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        const bool over = c.overprogram_waits && i + 1 == log.size();
+        const std::uint64_t want = over ? w * static_cast<std::uint64_t>(c.overprogram_waits) : w;
+        EXPECT_EQ(log[i].address, 0x300u);
+        EXPECT_GE(log[i].length_ns, want) << "pulse " << i;
+        EXPECT_LT(log[i].length_ns, want + slack) << "pulse " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(algorithms, pulses, ::testing::ValuesIn(pulse_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(program_pass, class_0_skips_bytes_already_right_so_a_second_pass_gives_no_pulse) {
+    choose(general, 9);
+    set_range(0, 0, 0x100);
+    random_image(3);
+    buffer[0x10] = 0xFF;  // already right in an erased chip: never pulsed
+    program();
+    for (const sim::pulse_rec& r : card.socket_chip()->pulses()) EXPECT_NE(r.address, 0x10u);
+    card.socket_chip()->clear_pulses();
+    card.take_chip_changed();
+    program();
+    EXPECT_EQ(app_state.op_ok, 1);
+    EXPECT_EQ(text(5, 11, 12), "Program OK !");
+    EXPECT_TRUE(card.socket_chip()->pulses().empty());
+    EXPECT_FALSE(card.chip_changed()) << "a pass that changes nothing leaves the chip file alone";
+}
+
+TEST_F(program_pass, a_wrong_vpp_level_damages_the_chip_and_it_reads_back_wrong) {
+    choose(general, 9);            // 27256, 12.5-13 V
+    app_state.vpp_index = 2;       // 21 V on its VPP pin
+    vpp_select();
+    set_range(0, 0, 0x10);
+    random_image(5);
+    program();
+    EXPECT_TRUE(card.socket_chip()->damaged());
+    EXPECT_EQ(app_state.op_ok, 0);
+    ASSERT_FALSE(card.hazards().seen().empty());
+    EXPECT_NE(card.hazards().seen()[0].find("above the part's rating"), std::string::npos);
+    card.hazards().clear();
+}
+
+TEST_F(program_pass, no_page_past_the_fourth_programs_nothing_and_ends_ok) {
+    choose(general, 13);
+    set_range(0, 0x10000, 0x10);
+    random_image(1);
+    program();
+    EXPECT_EQ(text(5, 11, 12), "Program OK !");
+    EXPECT_TRUE(card.socket_chip()->pulses().empty());
+}
+
+}  // namespace
