@@ -26,10 +26,15 @@ bool ask_address(int row, const char* prompt, std::uint32_t preset, int echo_col
     scr_clear(row, 2, 11, 35);
     scr_goto(row, 2);
     scr_printf(prompt, static_cast<unsigned long>(preset));
+    const int entry_col = print_col();
     char text[8];
     int length = line_input(text, 6);
     if (escaped(text, length)) return false;
     value = text[0] ? hex_long(text) : preset;
+    // The echo sits one column right of where typing began: the typed text goes
+    // first, or its first character would stand in front of the echo as a
+    // sixth digit ("303FF" for 3FF).
+    scr_clear(row, entry_col, row, entry_col + length);
     scr_goto(row, echo_col);
     scr_printf("%04lX", static_cast<unsigned long>(value));
     return true;

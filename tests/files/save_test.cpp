@@ -65,8 +65,9 @@ TEST_F(save, prompts_show_the_defaults_and_echo_the_values) {
     const screen_picture& last = p.pictures.back();
     EXPECT_EQ(last.text(4, 2, 18), "File name: out.bin");
     EXPECT_EQ(last.text(5, 2, 25), "Start address[0100]: 0100");
-    // The echo starts one column after where the entry began, as it always has.
-    EXPECT_EQ(last.text(6, 2, 23), "End address[02FF]:303FF");
+    // The echo starts one column after where the entry began; what was typed is
+    // cleared first, so no typed digit stands in front of the value.
+    EXPECT_EQ(last.text(6, 2, 23), "End address[02FF]: 03FF");
     EXPECT_EQ(last.text(11, 2, 23), "<CR> back to main menu.");
     EXPECT_EQ(last.text(13, 2, 26), "Press any key to continue.");
     EXPECT_EQ(last.text(8, 2, 13), "Saving now...");
