@@ -30,6 +30,10 @@ struct sim_card_options {
     // The record of port writes grows with every write; the program itself has
     // no use for it and switches it off.
     bool record_writes = true;
+    // A file descriptor every port write is also written to as it happens, the
+    // emergency idle's included (3 bytes each: port low, port high, value), so
+    // that a test reads the writes of a process that a signal ended. -1: none.
+    int record_fd = -1;
 };
 
 class sim_card : public platform::port_backend {
@@ -47,7 +51,8 @@ class sim_card : public platform::port_backend {
     // (or the one kept in the chip file), unless one of that kind is there.
     // A pair the catalogue does not have leaves the socket empty.
     void device_selected(int dev_class, int code, std::uint32_t size) override;
-    // Idles the port latches only: no record, no chip file, nothing allocated.
+    // Idles the port latches only: no chip file, nothing allocated; the writes
+    // go to the record_fd alone.
     void emergency_idle() override;
 
     // ---- for tests ----
@@ -75,12 +80,17 @@ class sim_card : public platform::port_backend {
 
     // The outcome of the last read or write of the chip file.
     const chip_file_result& chip_file_status() const { return file_status_; }
+    // The chip file is written back when the socket supply goes off after an
+    // operation that changed the chip: its cells differ from what the file
+    // holds, or the program path said so here.
+    void mark_chip_changed() { chip_changed_ = true; }
 
   private:
     card_registers registers() const;
     void lines_changed();
     std::uint8_t data_bus() const;
     void write_back();
+    void record_to_fd(std::uint16_t port, std::uint8_t value) const;
 
     sim_card_options options_;
     ppi8255 ppi_;
@@ -92,6 +102,9 @@ class sim_card : public platform::port_backend {
     chip_file_result file_status_;
     // A chip file that exists but could not be read is never written over.
     bool file_trusted_ = true;
+    // The cells as the chip file last held them, and the program path's word.
+    std::vector<std::uint8_t> file_image_;
+    bool chip_changed_ = false;
     std::vector<port_write> writes_;
     bool record_;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "console/fatal.h"
 #include "platform/platform.h"
@@ -58,14 +59,24 @@ void blank_line(int row, int left, int right, std::uint8_t attr) {
 
 }  // namespace
 
+namespace {
+
+// The display message, then a line that says what was found and what is needed.
+bool refuse_display(const char* message) {
+    plat().report_error(message);
+    const std::string problem = plat().display_problem();
+    if (!problem.empty()) plat().report_error("programmer: " + problem + "\n");
+    return false;
+}
+
+}  // namespace
+
 bool video_init() {
     switch (plat().display_check()) {
         case platform::display_status::invalid_adapter:
-            plat().report_error("Invalid display adapter !\n");
-            return false;
+            return refuse_display("Invalid display adapter !\n");
         case platform::display_status::not_80_columns:
-            plat().report_error("Video must be in 80 column text mode !\n");
-            return false;
+            return refuse_display("Video must be in 80 column text mode !\n");
         case platform::display_status::colour:
             app_state.colour_display = 1;
             return true;

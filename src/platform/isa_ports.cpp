@@ -69,10 +69,9 @@ class isa_card final : public port_backend {
     explicit isa_card(std::uint16_t base) : base_(base) {}
     void out8(std::uint16_t port, std::uint8_t value) override { outb(value, port); }
     std::uint8_t in8(std::uint16_t port) override { return inb(port); }
-    // Socket unpowered, VPP off, lines inactive: port A 0x30, port C 0x10.
     void emergency_idle() override {
-        outb(0x30, base_);
-        outb(0x10, static_cast<unsigned short>(base_ + 2));
+        for (const port_offset_write& w : emergency_idle_writes)
+            outb(w.value, static_cast<unsigned short>(base_ + w.offset));
     }
 
   private:
