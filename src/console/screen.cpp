@@ -14,6 +14,8 @@ using platform::plat;
 using platform::screen_bytes;
 using platform::video_memory;
 
+std::uint64_t scr_off_page_writes = 0;
+
 namespace {
 
 // The software cursor.
@@ -36,9 +38,11 @@ video_memory& vram() { return plat().video; }
 // row must not reach memory beyond the page.
 void put_ch(int row, int col, std::uint8_t c) {
     if (video_memory::on_page(row, col)) vram().set_ch(row, col, c);
+    else ++scr_off_page_writes;
 }
 void put_attr(int row, int col, std::uint8_t a) {
     if (video_memory::on_page(row, col)) vram().set_attr(row, col, a);
+    else ++scr_off_page_writes;
 }
 
 // Reads of cells off the page give a blank.
@@ -136,6 +140,7 @@ void scr_puts(const char* text) {
             cell = -1;
         } else {
             if (cell >= 0 && cell * 2 < screen_bytes) vram().set_byte(cell * 2, c);
+            else ++scr_off_page_writes;
             ++cell;
             ++cursor_col;
         }
