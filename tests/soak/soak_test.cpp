@@ -99,6 +99,10 @@ int soak_in_child(std::uint64_t seed, std::uint64_t keys, const fs::path& dir) {
     if (child == 0) {
         fs::current_path(dir);
         if (!confine_writes_to(fs::canonical(dir))) _exit(confine_failed);
+        // Whatever a dialog starts or prints to stays harmless and in the directory.
+        setenv("PROGRAMMER_PRINTER", "printer.txt", 1);
+        setenv("COMSPEC", "/bin/true", 1);
+        setenv("SHELL", "/bin/true", 1);
         soak_result r = run_soak(seed, keys);
         std::printf("seed %llu: %llu keys, %llu runs, %llu returns to the main loop%s%s\n",
                     static_cast<unsigned long long>(seed), static_cast<unsigned long long>(r.keys),
