@@ -121,14 +121,19 @@ chip_file_result store_chip_file(const std::string& path, const std::vector<std:
     return {};
 }
 
+// A write-back writes a new file beside the old one, so the directory must take
+// new files as well.
 chip_file_result check_chip_file(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) return {false, path + " is not a regular file"};
         // Opened without waiting, so that nothing here can block.
         int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) return failure("cannot open", path, errno) ;
+        if (fd < 0) return failure("cannot open", path, errno);
         ::close(fd);
+        const std::string dir = directory_of(real_target(path));
+        if (::access(dir.c_str(), W_OK | X_OK) != 0)
+            return {false, "cannot write beside " + path + " in " + dir + ": " + std::strerror(errno)};
         return {};
     }
     if (errno != ENOENT) return failure("cannot open", path, errno);

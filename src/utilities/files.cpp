@@ -106,7 +106,7 @@ int run_one_input(const std::string& input_name, std::span<const std::string> ou
     inputs.push_back(input);
     const std::string input_names[] = {input_name};
     std::string clash;
-    if (name_clash(input_names, output_names, clash) != nullptr)
+    if (name_clash(input_names, output_names, clash))
         return fail_run(inputs, outputs, clash.c_str());
     if (!create_outputs(output_names, stop_at_first, outputs))
         return fail_run(inputs, outputs, text_directory_error);

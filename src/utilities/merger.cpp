@@ -61,7 +61,7 @@ int run_merger(const utility_program& program, int argc, char** argv)
     }
     const std::string output_name[] = {fields.first};
     std::string clash;
-    if (name_clash(fields.names, output_name, clash) != nullptr)
+    if (name_clash(fields.names, output_name, clash))
         return fail_run(inputs, outputs, clash.c_str());
     if (!create_outputs(output_name, true, outputs))
         return fail_run(inputs, outputs, text_directory_error);

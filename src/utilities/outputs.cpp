@@ -105,8 +105,8 @@ FILE* open_beside(const std::string& name, pending_output& out)
 
 }  // namespace
 
-const char* name_clash(std::span<const std::string> inputs, std::span<const std::string> outputs,
-                       std::string& message)
+bool name_clash(std::span<const std::string> inputs, std::span<const std::string> outputs,
+                std::string& message)
 {
     std::vector<file_place> input_places;
     for (const std::string& name : inputs)
@@ -118,19 +118,19 @@ const char* name_clash(std::span<const std::string> inputs, std::span<const std:
             if (same_place(here, input_places[k])) {
                 message = "Output file " + outputs[i] + " is the input file " + inputs[k] +
                           ": give the output another name!\n";
-                return message.c_str();
+                return true;
             }
         }
         for (std::size_t k = 0; k < output_places.size(); ++k) {
             if (same_place(here, output_places[k])) {
                 message = "Output files " + outputs[k] + " and " + outputs[i] +
                           " are one file: give each output its own name!\n";
-                return message.c_str();
+                return true;
             }
         }
         output_places.push_back(here);
     }
-    return nullptr;
+    return false;
 }
 
 bool create_outputs(std::span<const std::string> names, bool stop_at_first,

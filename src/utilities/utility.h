@@ -77,10 +77,10 @@ bool answered_help(const char* usage, int argc, char** argv);
 void use_unbuffered_streams();
 void set_stream_buffering(FILE* file);
 FILE* open_input(const std::string& name);
-// The message (and its text) when an output is the same file as an input or as
-// another output, however spelled; nullptr when every output is a file of its own.
-const char* name_clash(std::span<const std::string> inputs, std::span<const std::string> outputs,
-                       std::string& message);
+// True, with the message, when an output is the same file as an input or as
+// another output, however spelled. Touches no file.
+bool name_clash(std::span<const std::string> inputs, std::span<const std::string> outputs,
+                std::string& message);
 // Outputs are written beside their names; `close_outputs` with keep puts them in
 // place when every one of them was written in full, and otherwise removes them.
 bool create_outputs(std::span<const std::string> names, bool stop_at_first,

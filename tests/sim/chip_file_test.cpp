@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -245,6 +248,27 @@ TEST_F(chip_file, the_programs_constructor_takes_the_environment_value_and_keeps
     sim::sim_card in_memory(static_cast<const char*>(nullptr));
     in_memory.device_selected(0, 6, 0x2000);
     EXPECT_EQ(in_memory.socket_chip()->bytes()[0], 0xFF);
+}
+
+// On a read-only file system neither an existing file nor a new one can keep the
+// chip. Checked in a child with the test directory mounted read-only for it alone.
+TEST_F(chip_file, a_read_only_file_system_is_refused) {
+    write_file({0x01});
+    pid_t child = fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            _exit(77);
+        bool existing = sim::check_chip_file(path.string()).ok;
+        bool fresh = sim::check_chip_file((dir / "new.bin").string()).ok;
+        _exit(!existing && !fresh ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
