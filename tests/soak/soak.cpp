@@ -45,6 +45,7 @@ std::vector<key_group> key_groups() {
     for (std::uint16_t k : range('A', 'Z')) letters.push_back(k);
     return {
         {30, letters},
+        {6, {'b', 'r', 'v', 'p', 'a', 'c', 'd', 'y', 'Y'}},  // the function bar and its answer
         {10, range('0', '9')},
         {14, {0x0D}},
         {8, {0x1B}},
@@ -114,6 +115,10 @@ class soak_platform : public platform::headless_platform {
     std::uint64_t clock_ns() override {
         std::uint64_t t = headless_platform::clock_ns();
         watch_time();
+        // Operations wait on the clock while the socket is powered: count them.
+        const bool powered = card_.socket_powered();
+        if (powered && !was_powered_) ++power_ups;
+        was_powered_ = powered;
         return t;
     }
 
@@ -144,6 +149,7 @@ class soak_platform : public platform::headless_platform {
 
     std::uint64_t keys_read = 0;
     std::uint64_t visits = 0;
+    std::uint64_t power_ups = 0;
 
   private:
     std::uint16_t take_key() {
@@ -205,6 +211,7 @@ class soak_platform : public platform::headless_platform {
     std::uint64_t next_at_ = 0;
     std::uint64_t last_key_at_ = 0;
     std::array<std::uint16_t, 16> recent_{};
+    bool was_powered_ = false;
 };
 
 soak_platform* observed = nullptr;
@@ -241,6 +248,7 @@ soak_result run_soak(std::uint64_t seed, std::uint64_t keys) {
     }
     r.keys = p.keys_read;
     r.main_loop_visits = p.visits;
+    r.power_ups = p.power_ups;
     main_loop_observer = nullptr;
     observed = nullptr;
     return r;

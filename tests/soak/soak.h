@@ -13,6 +13,7 @@ struct soak_result {
     std::uint64_t keys = 0;     // keys the program read
     std::uint64_t runs = 0;     // program starts (a quit starts it again)
     std::uint64_t main_loop_visits = 0;
+    std::uint64_t power_ups = 0;  // times an operation powered the socket
 };
 
 // Runs the program for `keys` keys of the stream of `seed`, in the current

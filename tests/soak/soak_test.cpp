@@ -104,10 +104,10 @@ int soak_in_child(std::uint64_t seed, std::uint64_t keys, const fs::path& dir) {
         setenv("COMSPEC", "/bin/true", 1);
         setenv("SHELL", "/bin/true", 1);
         soak_result r = run_soak(seed, keys);
-        std::printf("seed %llu: %llu keys, %llu runs, %llu returns to the main loop%s%s\n",
+        std::printf("seed %llu: %llu keys, %llu runs, %llu returns to the main loop, %llu socket power-ups%s%s\n",
                     static_cast<unsigned long long>(seed), static_cast<unsigned long long>(r.keys),
                     static_cast<unsigned long long>(r.runs), static_cast<unsigned long long>(r.main_loop_visits),
-                    r.ok ? "" : ": ", r.failure.c_str());
+                    static_cast<unsigned long long>(r.power_ups), r.ok ? "" : ": ", r.failure.c_str());
         std::fflush(stdout);
         _exit(r.ok ? 0 : 1);
     }
