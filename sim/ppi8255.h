@@ -29,12 +29,6 @@ class ppi8255 {
     // The lower half of port C is unconnected: as an input it floats high.
     std::uint8_t read_c() const;
 
-    // The signal handler's way in: plain stores to lock-free bytes.
-    void force_a_c(std::uint8_t a, std::uint8_t c) noexcept {
-        a_.store(a, std::memory_order_relaxed);
-        c_.store(c, std::memory_order_relaxed);
-    }
-
   private:
     static_assert(std::atomic<std::uint8_t>::is_always_lock_free);
     // The model starts as card_init leaves the card: idle, port B reading.

@@ -10,16 +10,6 @@ namespace {
 // move 1 KB and 4 KB chunks and keep the usual buffering.
 bool streams_buffered = true;
 
-}  // namespace
-
-void set_stream_buffering(FILE* file)
-{
-    if (!streams_buffered)
-        std::setvbuf(file, nullptr, _IONBF, 0);
-}
-
-namespace {
-
 bool is_directory(FILE* file)
 {
     struct stat info {};
@@ -27,6 +17,12 @@ bool is_directory(FILE* file)
 }
 
 }  // namespace
+
+void set_stream_buffering(FILE* file)
+{
+    if (!streams_buffered)
+        std::setvbuf(file, nullptr, _IONBF, 0);
+}
 
 void use_unbuffered_streams()
 {
