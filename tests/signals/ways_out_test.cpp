@@ -146,7 +146,8 @@ TEST_P(ways_out, leave_the_card_idle_and_the_terminal_as_it_was) {
         // its own, or abort), but never as a normal end.
         EXPECT_TRUE(WIFSIGNALED(r.status) || WEXITSTATUS(r.status) != 0) << r.status;
     } else {
-        ASSERT_TRUE(WIFSIGNALED(r.status)) << "status " << r.status << "; report " << r.report;
+        ASSERT_TRUE(WIFSIGNALED(r.status)) << "status " << r.status << "; report " << r.report << "; output ends "
+                                           << r.output.substr(r.output.size() - std::min<std::size_t>(r.output.size(), 4000));
         EXPECT_EQ(WTERMSIG(r.status), w.sig);
     }
 
