@@ -18,7 +18,14 @@ chip_file_result load_chip_file(const std::string& path, std::vector<std::uint8_
 
 // Writes the cells over the start of the file, creating it when missing. Bytes
 // of the file past the cells stay as they are: a chip smaller than the last one
-// kept in the file does not cut the file short.
+// kept in the file does not cut the file short. The new contents are written
+// beside the file and renamed over it, so that an interrupted write-back leaves
+// the old contents or the new, never a mix.
 chip_file_result store_chip_file(const std::string& path, const std::vector<std::uint8_t>& cells);
+
+// Whether the path can keep a chip: an existing regular file that can be read
+// and written, or a name that can be created in an existing, writable directory.
+// Touches nothing; never blocks on a FIFO or a device.
+chip_file_result check_chip_file(const std::string& path);
 
 }  // namespace sim

@@ -4,9 +4,9 @@ namespace sim {
 
 void ppi8255::write_control(std::uint8_t value) {
     if (value & 0x80) {
-        control_ = value;
+        control_.store(value, std::memory_order_relaxed);
         write_a(0);
-        b_ = 0;
+        write_b(0);
         write_c(0);
         return;
     }
@@ -17,7 +17,7 @@ void ppi8255::write_control(std::uint8_t value) {
 }
 
 std::uint8_t ppi8255::read_c() const {
-    bool lower_input = (control_ & 0x01) != 0;
+    bool lower_input = (control() & 0x01) != 0;
     return lower_input ? static_cast<std::uint8_t>(c() | 0x0F) : c();
 }
 

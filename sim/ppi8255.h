@@ -14,34 +14,30 @@ class ppi8255 {
     // with bit 7 clear sets or clears one bit of port C.
     void write_control(std::uint8_t value);
     void write_a(std::uint8_t value) { a_.store(value, std::memory_order_relaxed); }
-    void write_b(std::uint8_t value) { b_ = value; }
+    void write_b(std::uint8_t value) { b_.store(value, std::memory_order_relaxed); }
     void write_c(std::uint8_t value) { c_.store(value, std::memory_order_relaxed); }
 
     std::uint8_t a() const { return a_.load(std::memory_order_relaxed); }
-    std::uint8_t b() const { return b_; }
+    std::uint8_t b() const { return b_.load(std::memory_order_relaxed); }
     std::uint8_t c() const { return c_.load(std::memory_order_relaxed); }
-    std::uint8_t control() const { return control_; }
+    std::uint8_t control() const { return control_.load(std::memory_order_relaxed); }
 
     // Port B drives the socket's data lines only while the mode word makes it an
     // output (bit 1 clear). Ports A and the upper half of C are wired as outputs
     // on this card whatever the mode word says.
-    bool b_is_output() const { return (control_ & 0x02) == 0; }
+    bool b_is_output() const { return (control() & 0x02) == 0; }
     // The lower half of port C is unconnected: as an input it floats high.
     std::uint8_t read_c() const;
 
-    // The signal handler's way in: plain stores to lock-free bytes.
-    void force_a_c(std::uint8_t a, std::uint8_t c) noexcept {
-        a_.store(a, std::memory_order_relaxed);
-        c_.store(c, std::memory_order_relaxed);
-    }
-
   private:
+    // Lock-free bytes: the emergency idle writes them from a signal handler, or
+    // from the thread that called std::terminate while another drives the card.
     static_assert(std::atomic<std::uint8_t>::is_always_lock_free);
     // The model starts as card_init leaves the card: idle, port B reading.
     std::atomic<std::uint8_t> a_{0x30};
-    std::uint8_t b_ = 0;
+    std::atomic<std::uint8_t> b_{0};
     std::atomic<std::uint8_t> c_{0x10};
-    std::uint8_t control_ = 0x82;
+    std::atomic<std::uint8_t> control_{0x82};
 };
 
 }  // namespace sim

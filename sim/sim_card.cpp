@@ -1,5 +1,7 @@
 #include "sim/sim_card.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -31,6 +33,7 @@ card_registers sim_card::registers() const {
 
 void sim_card::out8(std::uint16_t port, std::uint8_t value) {
     if (record_) writes_.push_back({port, value});
+    record_to_fd(port, value);
     switch (port - options_.base) {
         case offset_a: ppi_.write_a(value); break;
         case offset_b: ppi_.write_b(value); break;
@@ -89,16 +92,43 @@ void sim_card::device_selected(int dev_class, int code, std::uint32_t size) {
     if (!options_.chip_path.empty()) {
         file_status_ = load_chip_file(options_.chip_path, chip_->bytes());
         file_trusted_ = file_status_.ok;
+        file_image_ = chip_->bytes();
     }
     chip_->pins_changed(lines_);
 }
 
+// The file is written back when the socket supply goes off after an operation
+// whose cells differ from what the file holds. Read, Verify, Blank check, Compare
+// and Display leave it alone: a change made to it outside meanwhile stays, and a
+// short file stays short.
 void sim_card::write_back() {
     if (!chip_ || options_.chip_path.empty() || !file_trusted_) return;
+    if (chip_->bytes() == file_image_) return;
     file_status_ = store_chip_file(options_.chip_path, chip_->bytes());
+    if (!file_status_.ok) return;
+    file_image_ = chip_->bytes();
 }
 
-void sim_card::emergency_idle() { ppi_.force_a_c(0x30, 0x10); }
+void sim_card::record_to_fd(std::uint16_t port, std::uint8_t value) const {
+    if (options_.record_fd < 0) return;
+    const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(port), static_cast<std::uint8_t>(port >> 8), value};
+    (void)!::write(options_.record_fd, bytes, sizeof bytes);
+}
+
+// Plain stores to the port latches and write(): nothing here allocates, locks
+// or touches the chip file.
+void sim_card::emergency_idle() {
+    for (const platform::port_offset_write& w : platform::emergency_idle_writes) {
+        const auto port = static_cast<std::uint16_t>(options_.base + w.offset);
+        record_to_fd(port, w.value);
+        switch (w.offset) {
+            case offset_a: ppi_.write_a(w.value); break;
+            case offset_c: ppi_.write_c(w.value); break;
+            case offset_ctrl: ppi_.write_control(w.value); break;
+            default: break;
+        }
+    }
+}
 
 bool sim_card::socket_powered() const { return sim::socket_powered(registers()); }
 double sim_card::vcc_volts() const { return socket_vcc(registers()); }

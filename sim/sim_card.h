@@ -32,6 +32,10 @@ struct sim_card_options {
     // The record of port writes grows with every write; the program itself has
     // no use for it and switches it off.
     bool record_writes = true;
+    // A file descriptor every port write is also written to as it happens, the
+    // emergency idle's included (3 bytes each: port low, port high, value), so
+    // that a test reads the writes of a process that a signal ended. -1: none.
+    int record_fd = -1;
 };
 
 class sim_card : public platform::port_backend {
@@ -49,7 +53,8 @@ class sim_card : public platform::port_backend {
     // (or the one kept in the chip file), unless one of that kind is there.
     // A pair the catalogue does not have leaves the socket empty.
     void device_selected(int dev_class, int code, std::uint32_t size) override;
-    // Idles the port latches only: no record, no chip file, nothing allocated.
+    // Idles the port latches only: no chip file, nothing allocated; the writes
+    // go to the record_fd alone.
     void emergency_idle() override;
 
     // ---- for tests ----
@@ -96,6 +101,7 @@ class sim_card : public platform::port_backend {
     void lines_changed();
     std::uint8_t data_bus() const;
     void write_back();
+    void record_to_fd(std::uint16_t port, std::uint8_t value) const;
 
     sim_card_options options_;
     ppi8255 ppi_;
@@ -109,6 +115,8 @@ class sim_card : public platform::port_backend {
     chip_file_result file_status_;
     // A chip file that exists but could not be read is never written over.
     bool file_trusted_ = true;
+    // The cells as the chip file last held them, and the program path's word.
+    std::vector<std::uint8_t> file_image_;
     std::vector<port_write> writes_;
     bool record_;
     std::function<std::uint64_t()> clock_;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/isa_ports.h"
@@ -14,29 +15,81 @@ namespace {
 
 constexpr std::uint16_t card_base = 0x2A0;
 
+const char usage[] =
+    "Usage: programmer\n"
+    "Drives the EPROM/EEPROM programmer card full-screen in a terminal of at least 80 x 25.\n"
+    "It takes no arguments; the environment chooses:\n"
+    "  PROGRAMMER_CARD=sim|isa  the simulated card (the default) or the real ISA card at 2A0H\n"
+    "                           (root or CAP_SYS_RAWIO; behind sudo it then runs as the user)\n"
+    "  PROGRAMMER_CHIP=file     the simulated chip is kept in this file between runs\n"
+    "  PROGRAMMER_PRINTER=...   where the editor prints: |command or a file\n"
+    "  COMSPEC, SHELL           the command interpreter of the shell\n"
+    "  NO_COLOR                 the monochrome attributes even on a colour terminal\n"
+    "The settings are kept in prgset.dat in the directory it was started in.\n";
+
+void complain(const std::string& text) { std::fprintf(stderr, "programmer: %s\n", text.c_str()); }
+
+// The simulated card, keeping its chip in the file PROGRAMMER_CHIP names when
+// that file can serve; null with a message otherwise.
+std::unique_ptr<sim::sim_card> open_sim_card() {
+    const char* chip = std::getenv("PROGRAMMER_CHIP");
+    if (chip && *chip) {
+        sim::chip_file_result usable = sim::check_chip_file(chip);
+        if (!usable.ok) {
+            complain("PROGRAMMER_CHIP: " + usable.message +
+                     "; it must name a regular file that can be read and written, or one that can be created");
+            return nullptr;
+        }
+    }
+    return std::make_unique<sim::sim_card>(chip);
+}
+
 // The backend PROGRAMMER_CARD names: sim (the default) or isa. Null with a message
 // on standard error when it cannot start; the terminal is not touched yet then.
-std::unique_ptr<platform::port_backend> open_card() {
+std::unique_ptr<platform::port_backend> open_card(sim::sim_card*& sim) {
     const char* choice = std::getenv("PROGRAMMER_CARD");
-    if (!choice || !*choice || std::strcmp(choice, "sim") == 0)
-        return std::make_unique<sim::sim_card>(std::getenv("PROGRAMMER_CHIP"));
+    if (!choice || !*choice || std::strcmp(choice, "sim") == 0) {
+        auto card = open_sim_card();
+        sim = card.get();
+        return card;
+    }
     if (std::strcmp(choice, "isa") == 0) {
         std::string error;
         auto card = platform::open_isa_card(card_base, error);
-        if (!card) std::fprintf(stderr, "programmer: %s\n", error.c_str());
+        if (!card) complain(error);
         return card;
     }
-    std::fprintf(stderr, "programmer: PROGRAMMER_CARD is \"%s\"; it must be \"sim\" or \"isa\"\n", choice);
+    complain(std::string("PROGRAMMER_CARD is \"") + choice + "\"; it must be \"sim\" or \"isa\"");
     return nullptr;
+}
+
+int run() {
+    sim::sim_card* sim = nullptr;
+    auto card = open_card(sim);
+    if (!card) return 1;
+    platform::linux_platform p(*card);
+    // The simulated card times its strobes and write cycles on the program's clock.
+    if (sim) sim->set_clock([&p] { return p.clock_ns(); });
+    int status = programmer_main(p);
+    // The chip file's last write-back failed: the chip of this run is not in it.
+    if (sim && !sim->chip_file_status().ok) {
+        complain(sim->chip_file_status().message);
+        status = 1;
+    }
+    return status;
 }
 
 }  // namespace
 
-int main() {
-    auto card = open_card();
-    if (!card) return 1;
-    platform::linux_platform p(*card);
-    // The simulated card times its strobes and write cycles on the program's clock.
-    if (auto* sim = dynamic_cast<sim::sim_card*>(card.get())) sim->set_clock([&p] { return p.clock_ns(); });
-    return programmer_main(p);
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        complain("out of memory; it needs more than the limits allow (see ulimit -v)");
+        return 1;
+    }
 }

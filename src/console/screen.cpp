@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "console/fatal.h"
 #include "platform/platform.h"
@@ -12,6 +13,8 @@
 using platform::plat;
 using platform::screen_bytes;
 using platform::video_memory;
+
+std::uint64_t scr_off_page_writes = 0;
 
 namespace {
 
@@ -35,9 +38,11 @@ video_memory& vram() { return plat().video; }
 // row must not reach memory beyond the page.
 void put_ch(int row, int col, std::uint8_t c) {
     if (video_memory::on_page(row, col)) vram().set_ch(row, col, c);
+    else ++scr_off_page_writes;
 }
 void put_attr(int row, int col, std::uint8_t a) {
     if (video_memory::on_page(row, col)) vram().set_attr(row, col, a);
+    else ++scr_off_page_writes;
 }
 
 // Reads of cells off the page give a blank.
@@ -58,14 +63,24 @@ void blank_line(int row, int left, int right, std::uint8_t attr) {
 
 }  // namespace
 
+namespace {
+
+// The display message, then a line that says what was found and what is needed.
+bool refuse_display(const char* message) {
+    plat().report_error(message);
+    const std::string problem = plat().display_problem();
+    if (!problem.empty()) plat().report_error("programmer: " + problem + "\n");
+    return false;
+}
+
+}  // namespace
+
 bool video_init() {
     switch (plat().display_check()) {
         case platform::display_status::invalid_adapter:
-            plat().report_error("Invalid display adapter !\n");
-            return false;
+            return refuse_display("Invalid display adapter !\n");
         case platform::display_status::not_80_columns:
-            plat().report_error("Video must be in 80 column text mode !\n");
-            return false;
+            return refuse_display("Video must be in 80 column text mode !\n");
         case platform::display_status::colour:
             app_state.colour_display = 1;
             return true;
@@ -125,6 +140,7 @@ void scr_puts(const char* text) {
             cell = -1;
         } else {
             if (cell >= 0 && cell * 2 < screen_bytes) vram().set_byte(cell * 2, c);
+            else ++scr_off_page_writes;
             ++cell;
             ++cursor_col;
         }

@@ -17,6 +17,9 @@ bool video_init();
 std::uint8_t attr_of(std::uint16_t word);
 
 void scr_goto(int row, int col);
+// Cells that callers asked to write off the page, which are never written; a
+// count above 0 is a fault of the caller (the soak test looks at it).
+extern std::uint64_t scr_off_page_writes;
 void cursor_hide();
 void scr_putc(char c);
 void scr_puts(const char* text);

@@ -26,6 +26,7 @@ class headless_platform : public Platform {
 
     // ---- what the test sets up ----
     display_status display = display_status::colour;
+    std::string problem;                    // what display_problem says
     std::size_t max_block = SIZE_MAX;       // larger blocks cannot be had
     std::uint64_t quantum_ns = 1000;        // virtual time one clock read costs
     port_backend* backend = &no_backend_;
@@ -65,6 +66,7 @@ class headless_platform : public Platform {
 
     // ---- Platform ----
     display_status display_check() override { return display; }
+    std::string display_problem() override { return problem; }
     bool display_open() override { return ++opened, true; }
     void display_close() override { ++closed; }
     void set_cursor(int row, int col) override { cursor_row = row, cursor_col = col; }

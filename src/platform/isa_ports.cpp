@@ -2,6 +2,7 @@
 
 #include <grp.h>
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -19,17 +20,40 @@ namespace platform {
 
 namespace {
 
-// An id from a sudo variable; false when it is absent, not a plain number, or 0.
+// What a sudo variable holds: nothing (unset or empty), a plain number that fits
+// the id type, or something else.
+enum class sudo_id { absent, valid, invalid };
+
 template <typename Id>
-bool id_from_env(const char* name, Id& id) {
+sudo_id id_from_env(const char* name, Id& id) {
     const char* text = std::getenv(name);
-    if (!text || !*text) return false;
+    if (!text || !*text) return sudo_id::absent;
+    if (*text < '0' || *text > '9') return sudo_id::invalid;
     char* end = nullptr;
     errno = 0;
     unsigned long v = std::strtoul(text, &end, 10);
-    if (errno || *end || v == 0 || v != static_cast<Id>(v)) return false;
+    if (errno || *end || v != static_cast<Id>(v) || static_cast<Id>(v) == static_cast<Id>(-1))
+        return sudo_id::invalid;
     id = static_cast<Id>(v);
-    return true;
+    return sudo_id::valid;
+}
+
+bool fail(std::string& error, const std::string& what) {
+    error = what;
+    return false;
+}
+
+// Root behind sudo is the user sudo names, by both ids: a user id alone would
+// leave the program in group root. Root with neither variable is root itself.
+bool user_behind_sudo(uid_t& uid, gid_t& gid, std::string& error) {
+    const sudo_id u = id_from_env("SUDO_UID", uid);
+    const sudo_id g = id_from_env("SUDO_GID", gid);
+    if (u == sudo_id::absent && g == sudo_id::absent) return true;
+    if (u == sudo_id::valid && g == sudo_id::valid) return true;
+    return fail(error, std::string("SUDO_UID and SUDO_GID must both hold the numeric ids of the user behind sudo (") +
+                           "SUDO_UID " + (u == sudo_id::absent ? "is missing" : u == sudo_id::valid ? "is valid" : "is not an id") +
+                           ", SUDO_GID " + (g == sudo_id::absent ? "is missing" : g == sudo_id::valid ? "is valid" : "is not an id") +
+                           "); run the program through sudo itself, or as root without them");
 }
 
 }  // namespace
@@ -37,26 +61,25 @@ bool id_from_env(const char* name, Id& id) {
 // The port permission stays with the process; nothing else needs root. The program
 // becomes the user who started it: the real ids of a set-user-ID install, or the
 // user behind sudo. A file capability would survive the change of ids, so every
-// capability is cleared as well. Root that started it directly stays root.
+// capability is cleared as well. Root that started it directly stays root, but
+// nothing it starts can gain privileges it does not have.
 bool drop_root_privileges(std::string& error) {
     uid_t uid = getuid();
     gid_t gid = getgid();
-    if (uid == 0 && id_from_env("SUDO_UID", uid)) id_from_env("SUDO_GID", gid);
-    if (uid == 0) return true;
-    if (geteuid() == 0 && setgroups(0, nullptr) != 0) {
-        error = std::string("cannot drop privileges: ") + std::strerror(errno);
-        return false;
+    if (uid == 0 && !user_behind_sudo(uid, gid, error)) return false;
+    if (uid == 0) {
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+            return fail(error, std::string("cannot set no-new-privileges: ") + std::strerror(errno));
+        return true;
     }
-    if (setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0) {
-        error = std::string("cannot drop privileges: ") + std::strerror(errno);
-        return false;
-    }
+    if (geteuid() == 0 && setgroups(0, nullptr) != 0)
+        return fail(error, std::string("cannot drop privileges: ") + std::strerror(errno));
+    if (setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0)
+        return fail(error, std::string("cannot drop privileges: ") + std::strerror(errno));
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct none[2] = {};
-    if (syscall(SYS_capset, &header, none) != 0) {
-        error = std::string("cannot drop capabilities: ") + std::strerror(errno);
-        return false;
-    }
+    if (syscall(SYS_capset, &header, none) != 0)
+        return fail(error, std::string("cannot drop capabilities: ") + std::strerror(errno));
     return true;
 }
 
@@ -69,10 +92,9 @@ class isa_card final : public port_backend {
     explicit isa_card(std::uint16_t base) : base_(base) {}
     void out8(std::uint16_t port, std::uint8_t value) override { outb(value, port); }
     std::uint8_t in8(std::uint16_t port) override { return inb(port); }
-    // Socket unpowered, VPP off, lines inactive: port A 0x30, port C 0x10.
     void emergency_idle() override {
-        outb(0x30, base_);
-        outb(0x10, static_cast<unsigned short>(base_ + 2));
+        for (const port_offset_write& w : emergency_idle_writes)
+            outb(w.value, static_cast<unsigned short>(base_ + w.offset));
     }
 
   private:

@@ -16,9 +16,10 @@ namespace platform {
 std::unique_ptr<port_backend> open_isa_card(std::uint16_t base, std::string& error);
 
 // Becomes the user who started the program (the real ids of a set-user-ID
-// install, or SUDO_UID/SUDO_GID when root came through sudo) and clears every
-// capability; root that started the program itself stays root. False with the
-// reason in error when the change fails.
+// install, or SUDO_UID and SUDO_GID, both present and valid, when root came
+// through sudo) and clears every capability; root that started the program
+// itself (neither variable set) stays root with no-new-privileges set. False
+// with the reason in error when only one sudo variable is usable or a change fails.
 bool drop_root_privileges(std::string& error);
 
 }  // namespace platform

@@ -18,6 +18,22 @@ display_status decide_display(const display_facts& f) {
     return display_status::colour;
 }
 
+std::string explain_display(const display_facts& f) {
+    if (!f.stdin_tty) return "standard input is not a terminal; run programmer from a terminal";
+    if (!f.stdout_tty) return "standard output is not a terminal; run programmer from a terminal";
+    if (!f.term) return "TERM is not set; set it to the name of the terminal, for example TERM=xterm";
+    if (f.term->empty()) return "TERM is empty; set it to the name of the terminal, for example TERM=xterm";
+    if (*f.term == "dumb")
+        return "TERM is dumb, which cannot place the cursor; set it to the name of the terminal, for example "
+               "TERM=xterm";
+    if (!f.terminfo_ok)
+        return "terminfo has no entry for TERM=" + *f.term + "; install it (ncurses-term) or set TERM to a known one";
+    if (f.rows < screen_rows || f.cols < screen_cols)
+        return "the terminal is " + std::to_string(f.cols) + " x " + std::to_string(f.rows) + "; it needs at least " +
+               std::to_string(screen_cols) + " x " + std::to_string(screen_rows);
+    return {};
+}
+
 namespace {
 
 int env_number(const char* name) {

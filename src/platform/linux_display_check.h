@@ -24,6 +24,10 @@ struct display_facts {
 
 display_status decide_display(const display_facts& facts);
 
+// What stands in the way, and what is needed, as one line for standard error
+// after the display message; empty when the display is usable.
+std::string explain_display(const display_facts& facts);
+
 // The facts of this process's standard input and output and environment.
 display_facts gather_display_facts();
 

@@ -43,19 +43,22 @@ linux_platform::~linux_platform() {
 // ---- display ----
 
 display_status linux_platform::display_check() {
-    display_status s = decide_display(gather_display_facts());
+    const display_facts facts = gather_display_facts();
+    display_status s = decide_display(facts);
+    display_problem_ = explain_display(facts);
     monochrome_ = s != display_status::colour;
     return s;
 }
 
+// The ticker starts first: when it cannot, the terminal has not been touched.
 bool linux_platform::display_open() {
+    if (!start_ticker()) return false;
     {
         std::lock_guard lock(screen_mutex_);
         if (open_) return true;
         if (!open_locked()) return false;
         present_locked(true);
     }
-    start_ticker();
     set_ticker_display(true);
     return true;
 }

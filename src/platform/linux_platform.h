@@ -26,6 +26,7 @@ class linux_platform : public Platform {
     linux_platform& operator=(const linux_platform&) = delete;
 
     display_status display_check() override;
+    std::string display_problem() override { return display_problem_; }
     bool display_open() override;
     void display_close() override;
     void set_cursor(int row, int col) override;
@@ -61,7 +62,8 @@ class linux_platform : public Platform {
     // stayed in front of a program started from it.
     void write_page_as_text();
 
-    void start_ticker();
+    // False, with the message given, when the thread cannot be had.
+    bool start_ticker();
     void stop_ticker();
     void ticker_main();
     bool ticker_busy() const;  // under tick_mutex_
@@ -69,6 +71,7 @@ class linux_platform : public Platform {
 
     port_backend& ports_;
     std::optional<bool> monochrome_;  // from the display check
+    std::string display_problem_;
 
     // curses is not thread-safe: every curses call, and the key queue, under this.
     std::mutex screen_mutex_;

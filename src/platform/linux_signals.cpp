@@ -1,31 +1,46 @@
 #include "platform/linux_signals.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace platform {
 
 namespace {
 
-constexpr int exit_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process. Each gets the same way out:
+// card idle, terminal given back, then the end the signal would have brought
+// (a core dump included). SIGTRAP is left to debuggers.
+constexpr int exit_signals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGSEGV, SIGBUS,    SIGFPE,
+                                SIGILL,  SIGABRT, SIGPIPE, SIGALRM,   SIGUSR1, SIGUSR2,   SIGXCPU,
+                                SIGXFSZ, SIGSYS,  SIGPOLL, SIGVTALRM, SIGPWR,  SIGSTKFLT, SIGPROF};
 
 // Everything the handlers read, set up while no handler can run on it.
 std::atomic<port_backend*> card_ports{nullptr};
 std::atomic<int> wake_write_fd{-1};
 std::atomic<bool> terminal_taken{false};
 std::atomic<bool> resize_requested{false};
+std::atomic<bool> ending{false};
 termios saved_termios{};
 char reset_bytes[512];
 std::size_t reset_length = 0;
 
 struct sigaction previous_exit[std::size(exit_signals)];
+bool handled[std::size(exit_signals)];
 struct sigaction previous_winch;
+std::terminate_handler previous_terminate = nullptr;
 bool installed = false;
+
+// A stack of its own for the handler, so that a stack overflow still gets the
+// card idled.
+alignas(16) char handler_stack[64 * 1024];
 
 void write_all(int fd, const char* p, std::size_t n) {
     while (n > 0) {
@@ -36,19 +51,52 @@ void write_all(int fd, const char* p, std::size_t n) {
     }
 }
 
-void on_exit_signal(int sig) {
-    // The card first: a programming pulse must not outlive the program.
-    if (port_backend* ports = card_ports.load()) ports->emergency_idle();
-    if (terminal_taken.load()) {
-        write_all(STDOUT_FILENO, reset_bytes, reset_length);
-        tcsetattr(STDOUT_FILENO, TCSANOW, &saved_termios);
+// What the signal did before the program took it: the default action, or a
+// sanitizer's report, which then still comes.
+void restore_previous(int sig) {
+    for (std::size_t i = 0; i < std::size(exit_signals); ++i) {
+        if (exit_signals[i] == sig && handled[i]) {
+            sigaction(sig, &previous_exit[i], nullptr);
+            return;
+        }
     }
-    // End the way the signal ends a process, so the parent sees it.
     struct sigaction dfl{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(sig, &dfl, nullptr);
-    raise(sig);  // blocked in here; delivered when the handler returns
+}
+
+// The one way out for every fatal signal and std::terminate. Async-signal-safe
+// calls only. A second fatal signal on the way (a fault in here) goes straight on
+// to its own end.
+void end_as(int sig) {
+    if (!ending.exchange(true)) {
+        // The card first: a programming pulse must not outlive the program.
+        if (port_backend* ports = card_ports.load()) ports->emergency_idle();
+        if (terminal_taken.load()) {
+            write_all(STDOUT_FILENO, reset_bytes, reset_length);
+            tcsetattr(STDOUT_FILENO, TCSANOW, &saved_termios);
+        }
+    }
+    restore_previous(sig);
+    raise(sig);
+    // Blocked in a handler, or by the thread that called std::terminate: let it in.
+    sigset_t just;
+    sigemptyset(&just);
+    sigaddset(&just, sig);
+    pthread_sigmask(SIG_UNBLOCK, &just, nullptr);
+}
+
+// A handler from before that came back has not ended the process: the card and
+// the terminal are already given up, so it ends here.
+void on_exit_signal(int sig) {
+    end_as(sig);
+    _exit(128 + sig);
+}
+
+[[noreturn]] void on_terminate() {
+    end_as(SIGABRT);
+    std::abort();
 }
 
 void on_resize(int) {
@@ -71,23 +119,40 @@ void set_handler(int sig, void (*handler)(int), int flags, struct sigaction* pre
     sigaction(sig, &sa, previous);
 }
 
+void use_handler_stack() {
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+    stack_t own{};
+    own.ss_sp = handler_stack;
+    own.ss_size = sizeof handler_stack;
+    sigaltstack(&own, nullptr);
+}
+
 }  // namespace
 
 void install_exit_signals(port_backend& ports, int wake_fd) {
     card_ports.store(&ports);
     wake_write_fd.store(wake_fd);
     if (installed) return;
-    for (std::size_t i = 0; i < std::size(exit_signals); ++i)
-        set_handler(exit_signals[i], on_exit_signal, 0, &previous_exit[i]);
+    ending.store(false);
+    use_handler_stack();
+    for (std::size_t i = 0; i < std::size(exit_signals); ++i) {
+        // A signal the program was started with ignored (nohup) stays ignored.
+        sigaction(exit_signals[i], nullptr, &previous_exit[i]);
+        handled[i] = previous_exit[i].sa_handler != SIG_IGN;
+        if (handled[i]) set_handler(exit_signals[i], on_exit_signal, SA_ONSTACK, nullptr);
+    }
     // Restarted, so that a resize does not break a file read or a wait elsewhere.
     set_handler(SIGWINCH, on_resize, SA_RESTART, &previous_winch);
+    previous_terminate = std::set_terminate(on_terminate);
     installed = true;
 }
 
 void remove_exit_signals() {
     if (!installed) return;
+    std::set_terminate(previous_terminate);
     for (std::size_t i = 0; i < std::size(exit_signals); ++i)
-        sigaction(exit_signals[i], &previous_exit[i], nullptr);
+        if (handled[i]) sigaction(exit_signals[i], &previous_exit[i], nullptr);
     sigaction(SIGWINCH, &previous_winch, nullptr);
     installed = false;
     card_ports.store(nullptr);

@@ -1,6 +1,7 @@
-// The ways out that do not pass through the program's own ending: SIGINT,
-// SIGTERM and SIGHUP put the card into its idle state, give the terminal back
-// and end the process as the signal would have. SIGWINCH asks for a redraw.
+// The ways out that do not pass through the program's own ending: every signal
+// whose default ends the process, and std::terminate, put the card into its
+// idle state, give the terminal back and end the process as the signal would
+// have. SIGWINCH asks for a redraw.
 // The handlers use async-signal-safe calls only, so everything they need is
 // prepared here beforehand.
 #pragma once

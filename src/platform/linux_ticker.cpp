@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <string>
+#include <system_error>
 
 #include "platform/linux_platform.h"
 
@@ -16,15 +18,24 @@ const auto tick_period = std::chrono::nanoseconds(ns_of_ticks(1.0));
 
 }  // namespace
 
-void linux_platform::start_ticker() {
-    if (ticker_.joinable()) return;
+bool linux_platform::start_ticker() {
+    if (ticker_.joinable()) return true;
     // The ticker takes no signals: they reach the main thread, which then is
     // not driving the card while the handler puts it into its idle state.
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &previous);
-    ticker_ = std::thread([this] { ticker_main(); });
+    std::string failure;
+    try {
+        ticker_ = std::thread([this] { ticker_main(); });
+    } catch (const std::system_error& e) {
+        failure = e.code().message();
+    }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (failure.empty()) return true;
+    report_error("programmer: cannot start the timer thread (" + failure +
+                 "); it needs more memory or threads than the limits allow (see ulimit -v, ulimit -u)\n");
+    return false;
 }
 
 void linux_platform::stop_ticker() {

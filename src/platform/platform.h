@@ -52,6 +52,9 @@ class Platform {
     // ---- display ----
     // Checks the terminal; touches nothing.
     virtual display_status display_check() = 0;
+    // What the last check found in the way and what is needed, one line without
+    // its end; empty when the display is usable.
+    virtual std::string display_problem() { return {}; }
     // Takes the terminal over (raw keys, alternate screen) and gives it back.
     // False (the message already given) when the terminal cannot be taken after all.
     virtual bool display_open() = 0;

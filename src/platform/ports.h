@@ -6,6 +6,19 @@
 
 namespace platform {
 
+// The writes that put the card into its idle state from any state, in this
+// order: socket supply and VPP off first; then the mode word that turns the data
+// bus to input (it clears the 8255's outputs, powering the socket for as long as
+// one write lasts), and at once the idle values again. Offsets from the card's
+// base port and values.
+struct port_offset_write {
+    std::uint8_t offset;
+    std::uint8_t value;
+};
+inline constexpr port_offset_write emergency_idle_writes[] = {
+    {0, 0x30}, {2, 0x10}, {3, 0x82}, {0, 0x30}, {2, 0x10},
+};
+
 class port_backend {
   public:
     virtual ~port_backend() = default;
@@ -19,7 +32,8 @@ class port_backend {
         (void)size;
     }
     // Called from a signal handler right before the process ends: put the card
-    // into its idle state (socket unpowered, VPP off). Must be async-signal-safe.
+    // into its idle state with emergency_idle_writes (socket unpowered, VPP off,
+    // data bus released). Must be async-signal-safe.
     virtual void emergency_idle() {}
 };
 

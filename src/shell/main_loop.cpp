@@ -125,9 +125,12 @@ bool dispatch() {
 
 }  // namespace
 
+void (*main_loop_observer)() = nullptr;
+
 void main_loop() {
     alt_x_action = test_menu;
     for (;;) {
+        if (main_loop_observer) main_loop_observer();
         menu_bar_poll();
         if (!dispatch()) return;
         app_state.menu_choice = app_state.current_menu;

@@ -1,8 +1,10 @@
 #include "shell/settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -15,16 +17,45 @@
 
 namespace {
 
-// Reads one line of the file; false at the end. Overlong lines are cut (their
-// number can then not be valid anyway, the rest of the line is skipped).
-bool next_line(std::FILE* f, char* line, std::size_t size) {
-    if (!std::fgets(line, static_cast<int>(size), f)) return false;
-    if (!std::strchr(line, '\n')) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n') {
-        }
+// The file holds four short lines; more than this is not a settings file.
+constexpr std::size_t settings_bytes_max = 1024;
+
+// Reads at most settings_bytes_max bytes, and only from a regular file: a FIFO,
+// a device or /dev/zero behind the name would block the start or never end.
+// Opened without waiting, so that a FIFO cannot hold the program up.
+bool read_bounded(const char* path, std::string& text) {
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    char block[settings_bytes_max];
+    std::size_t got = 0;
+    while (ok && got < sizeof block) {
+        ssize_t n = ::read(fd, block + got, sizeof block - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    return true;
+    ::close(fd);
+    text.assign(block, got);
+    return ok;
+}
+
+// The first lines of the text, each cut at 63 characters (a number that long
+// cannot be valid anyway).
+int split_lines(const std::string& text, char (&line)[4][64]) {
+    int lines = 0;
+    std::size_t at = 0;
+    while (lines < 4 && at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::size_t length = std::min<std::size_t>(end - at, sizeof line[0] - 1);
+        std::memcpy(line[lines], text.data() + at, length);
+        line[lines][length] = 0;
+        ++lines;
+        at = end + 1;
+    }
+    return lines;
 }
 
 // A number at the start of the line, as scanf reads it: leading blanks, a sign,
@@ -41,12 +72,10 @@ bool parse_number(const char* line, int base, long& value) {
 }  // namespace
 
 bool read_settings(const char* path) {
-    std::FILE* f = std::fopen(path, "r");
-    if (!f) return false;
+    std::string text;
+    if (!read_bounded(path, text)) return false;
     char line[4][64] = {};
-    int lines = 0;
-    while (lines < 4 && next_line(f, line[lines], sizeof line[lines])) ++lines;
-    std::fclose(f);
+    int lines = split_lines(text, line);
 
     // Line 1, the card address, is not applied: the card sits at 2A0H. Each later
     // line is checked against the range it must lie in, the type against the row

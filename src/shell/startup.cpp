@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "buffer/buffer.h"
 #include "card/card.h"
@@ -143,6 +144,12 @@ int programmer_main(platform::Platform& p) {
         status = run();
     } catch (const program_exit& e) {
         status = e.status;
+    } catch (const std::bad_alloc&) {
+        // Memory the program needs at start (or later) cannot be had: a message
+        // and status 1, with the card idle and the terminal given back.
+        end_run(p);
+        p.report_error("programmer: out of memory; it needs more than the limits allow (see ulimit -v)\n");
+        return 1;
     } catch (...) {
         // Nothing should get here; if something does, the chip and the terminal
         // are still put right before it goes on.

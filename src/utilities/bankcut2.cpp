@@ -16,6 +16,10 @@ const utility_program bankcut2_program = {
     nullptr,
     "2 banks cutting now...\n",
     "Ok\n",
+    "Usage: bankcut2 [input [size [low [high]]]]\n"
+    "Writes the first size kilobytes (1 to 32767) of input to the low file and the rest to\n"
+    "the high file. What is not given is asked; Enter keeps the default name shown (input\n"
+    "name up to its first full stop, then .LO, .HI).\n",
 };
 
 }  // namespace

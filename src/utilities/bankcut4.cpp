@@ -12,6 +12,10 @@ const utility_program bankcut4_program = {
     nullptr,
     "4 banks cutting now...\n",
     "Ok\n",
+    "Usage: bankcut4 [input [size [1st [2nd [3rd [4th]]]]]]\n"
+    "Cuts input into banks of size kilobytes (1 to 32767); the 4th file takes the 4th bank\n"
+    "and all the rest. What is not given is asked; Enter keeps the default name shown\n"
+    "(input name up to its first full stop, then .1st .. .4th).\n",
 };
 
 }  // namespace

@@ -27,11 +27,11 @@ void put_filled(const char* format, std::span<const std::string> values, int num
     }
 }
 
-// Reads one line into the field, keeping at most name_field_size characters and
-// dropping the rest of a longer line, so that it neither overruns the field nor
-// answers the next question. A carriage return before the line end (a script
-// written on DOS) is not part of the name. Returns false at the end of input,
-// so a script that runs out of answers ends the program instead of looping.
+// Reads one line into the field. A carriage return before the line end (a
+// script written on DOS) is not part of the name. Returns false at the end of
+// input, so that a script that runs out of answers ends the program instead of
+// looping, and for a line longer than a field holds: cut short, it would name
+// another file.
 bool read_line(std::string& field)
 {
     std::fflush(stdout);
@@ -41,12 +41,19 @@ bool read_line(std::string& field)
         put_text("\n");
         return false;
     }
+    bool too_long = false;
     for (; c != EOF && c != '\n'; c = std::getchar()) {
-        if (line.size() < name_field_size)
+        if (line.size() <= name_field_size)
             line.push_back(static_cast<char>(c));
+        else
+            too_long = true;
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+    if (too_long || line.size() > name_field_size) {
+        put_text(text_name_too_long);
+        return false;
+    }
     field = line;
     return true;
 }

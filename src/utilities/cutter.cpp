@@ -26,6 +26,8 @@ void cut_all(FILE* input, std::vector<FILE*>& outputs, unsigned bank_kb)
 
 int run_bank_cutter(const utility_program& program, int argc, char** argv)
 {
+    if (answered_help(program.usage, argc, argv))
+        return status_ok;
     if (!run_dialogue(program, argc, argv))
         return status_failed;
     return run_one_input(fields.first, fields.names, false, program.success,

@@ -23,14 +23,18 @@ bool take_bank_size()
     return false;
 }
 
-void copy_arguments(const utility_program& program, int given, char** argv)
+bool copy_arguments(const utility_program& program, int given, char** argv)
 {
     const int files_from = first_file_position(program);
-    fields.first = cut_to_field(argv[1]);
-    if (program.asks_bank_size && given >= 2)
-        fields.bank_size = cut_to_field(argv[2]);
-    for (int i = files_from; i < given; ++i)
-        fields.names[i - files_from] = cut_to_field(argv[i + 1]);
+    if (!take_field(argv[1], fields.first))
+        return false;
+    if (program.asks_bank_size && given >= 2 && !take_field(argv[2], fields.bank_size))
+        return false;
+    for (int i = files_from; i < given; ++i) {
+        if (!take_field(argv[i + 1], fields.names[i - files_from]))
+            return false;
+    }
+    return true;
 }
 
 // Everything after the last name on the command line is asked, each with its
@@ -57,6 +61,14 @@ bool ask_missing(const utility_program& program, int given)
 
 }  // namespace
 
+bool answered_help(const char* usage, int argc, char** argv)
+{
+    if (argc != 2 || std::string(argv[1]) != "--help")
+        return false;
+    put_text(usage);
+    return true;
+}
+
 // With more arguments than the program has names for, none of them is taken
 // and nothing is asked: the run then ends at the first file, which has no name.
 bool run_dialogue(const utility_program& program, int argc, char** argv)
@@ -74,8 +86,8 @@ bool run_dialogue(const utility_program& program, int argc, char** argv)
     if (given == 0) {
         if (!ask_first_name(program.first_prompt, fields.first))
             return false;
-    } else if (!too_many) {
-        copy_arguments(program, given, argv);
+    } else if (!too_many && !copy_arguments(program, given, argv)) {
+        return false;
     }
     if (!too_many && !ask_missing(program, given))
         return false;

@@ -10,12 +10,6 @@ namespace {
 // move 1 KB and 4 KB chunks and keep the usual buffering.
 bool streams_buffered = true;
 
-void set_buffering(FILE* file)
-{
-    if (!streams_buffered)
-        std::setvbuf(file, nullptr, _IONBF, 0);
-}
-
 bool is_directory(FILE* file)
 {
     struct stat info {};
@@ -23,6 +17,12 @@ bool is_directory(FILE* file)
 }
 
 }  // namespace
+
+void set_stream_buffering(FILE* file)
+{
+    if (!streams_buffered)
+        std::setvbuf(file, nullptr, _IONBF, 0);
+}
 
 void use_unbuffered_streams()
 {
@@ -39,27 +39,8 @@ FILE* open_input(const std::string& name)
         return nullptr;
     }
     if (file != nullptr)
-        set_buffering(file);
+        set_stream_buffering(file);
     return file;
-}
-
-// Files created before a failure stay on disk, empty.
-bool create_outputs(std::span<const std::string> names, bool stop_at_first,
-                    std::vector<FILE*>& files)
-{
-    bool all = true;
-    for (const std::string& name : names) {
-        FILE* file = std::fopen(name.c_str(), "wb");
-        if (file == nullptr) {
-            all = false;
-            if (stop_at_first)
-                break;
-            continue;
-        }
-        set_buffering(file);
-        files.push_back(file);
-    }
-    return all;
 }
 
 std::size_t read_chunk(FILE* file, unsigned char* chunk, std::size_t size)
@@ -72,19 +53,6 @@ void write_bytes(FILE* file, const unsigned char* bytes, std::size_t count)
 {
     if (count > 0)
         std::fwrite(bytes, 1, count, file);
-}
-
-bool close_outputs(std::vector<FILE*>& files)
-{
-    bool ok = true;
-    for (FILE* file : files) {
-        if (std::ferror(file) != 0)
-            ok = false;
-        if (std::fclose(file) != 0)
-            ok = false;
-    }
-    files.clear();
-    return ok;
 }
 
 void close_inputs(std::vector<FILE*>& files)
@@ -102,7 +70,7 @@ int finish_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const ch
     for (FILE* file : inputs)
         read_ok = read_ok && std::ferror(file) == 0;
     close_inputs(inputs);
-    const bool write_ok = close_outputs(outputs);
+    const bool write_ok = close_outputs(outputs, read_ok);
     if (!read_ok) {
         put_text(text_read_error);
         return status_failed;
@@ -118,7 +86,7 @@ int finish_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const ch
 int fail_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const char* text)
 {
     close_inputs(inputs);
-    close_outputs(outputs);
+    close_outputs(outputs, false);
     put_text(text);
     return status_failed;
 }
@@ -132,6 +100,10 @@ int run_one_input(const std::string& input_name, std::span<const std::string> ou
     if (input == nullptr)
         return fail_run(inputs, outputs, text_not_found);
     inputs.push_back(input);
+    const std::string input_names[] = {input_name};
+    std::string clash;
+    if (name_clash(input_names, output_names, clash))
+        return fail_run(inputs, outputs, clash.c_str());
     if (!create_outputs(output_names, stop_at_first, outputs))
         return fail_run(inputs, outputs, text_directory_error);
     if (const char* failure = work(input, outputs))

@@ -16,6 +16,9 @@ const utility_program merge2_program = {
     "File will be merge %s,%s\n",
     "Mergeing now.....\n",
     "OK\n",
+    "Usage: merge2 [output [even [odd]]]\n"
+    "Weaves the bytes of an even and an odd file into output. Names not given are asked;\n"
+    "Enter keeps the default shown (output name up to its first full stop, then .EVN, .ODD).\n",
 };
 
 }  // namespace

@@ -11,6 +11,10 @@ const utility_program merge4_program = {
     "File will be merge %s,%s,%s,%s\n",
     "Mergeing now.....\n",
     "OK\n",
+    "Usage: merge4 [output [1st [2nd [3rd [4th]]]]]\n"
+    "Weaves the bytes of four files, as split4 writes them, into output. Names not given\n"
+    "are asked; Enter keeps the default shown (output name up to its first full stop, then\n"
+    ".1st .. .4th).\n",
 };
 
 }  // namespace

@@ -46,6 +46,8 @@ void merge_all(std::vector<FILE*>& inputs, FILE* output)
 // The inputs are opened first so that a missing one leaves no output behind.
 int run_merger(const utility_program& program, int argc, char** argv)
 {
+    if (answered_help(program.usage, argc, argv))
+        return status_ok;
     if (!run_dialogue(program, argc, argv))
         return status_failed;
     use_unbuffered_streams();
@@ -58,6 +60,9 @@ int run_merger(const utility_program& program, int argc, char** argv)
         inputs.push_back(input);
     }
     const std::string output_name[] = {fields.first};
+    std::string clash;
+    if (name_clash(fields.names, output_name, clash))
+        return fail_run(inputs, outputs, clash.c_str());
     if (!create_outputs(output_name, true, outputs))
         return fail_run(inputs, outputs, text_directory_error);
     merge_all(inputs, outputs.front());

@@ -8,9 +8,16 @@ std::string base_name(const std::string& name)
     return name.substr(0, name.find('.'));
 }
 
-std::string cut_to_field(const char* text)
+// A name cut short would be the name of another file.
+bool take_field(const char* text, std::string& field)
 {
-    return std::string(text).substr(0, name_field_size);
+    const std::string given(text);
+    if (given.size() > name_field_size) {
+        put_text(text_name_too_long);
+        return false;
+    }
+    field = given;
+    return true;
 }
 
 // Every decimal digit counts and everything else is skipped, so "64K" is 64 and

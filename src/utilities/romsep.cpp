@@ -39,10 +39,18 @@ const char* separate(FILE* input, std::vector<FILE*>& outputs)
     return nullptr;
 }
 
+const char usage[] =
+    "Usage: romsep\n"
+    "Asks for a source file of at least 256 KB and two destination files, then writes\n"
+    "the first 256 KB of the source to the first and the rest to the second.\n";
+
 }  // namespace
 
-int main()
+// romsep takes no file names on its command line; --help is its one argument.
+int main(int argc, char** argv)
 {
+    if (answered_help(usage, argc, argv))
+        return status_ok;
     for (const char* line : header)
         put_text(line);
     std::string source;

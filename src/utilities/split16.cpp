@@ -17,6 +17,10 @@ const utility_program split16_program = {
     "File will be split to %s,%s in 16 bit\n",
     "2 ways 16 bit splitting now...\n",
     "Ok\n",
+    "Usage: split16 [input [even [odd]]]\n"
+    "Deals the 16-bit words of input alternately to an even and an odd file. Names not\n"
+    "given are asked; Enter keeps the default shown (input name up to its first full stop,\n"
+    "then .EVN, .ODD).\n",
 };
 
 }  // namespace

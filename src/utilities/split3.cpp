@@ -11,6 +11,9 @@ const utility_program split3_program = {
     "File will be split to %s,%s,%s\n",
     "3 ways splitting now...\n",
     "Ok\n",
+    "Usage: split3 [input [1st [2nd [3rd]]]]\n"
+    "Deals the bytes of input in turn to three files. Names not given are asked;\n"
+    "Enter keeps the default shown (input name up to its first full stop, then .1st, .2nd, .3rd).\n",
 };
 
 }  // namespace

@@ -11,6 +11,9 @@ const utility_program split4_program = {
     "File will be split to %s,%s,%s,%s\n",
     "4 ways splitting now...\n",
     "Ok\n",
+    "Usage: split4 [input [1st [2nd [3rd [4th]]]]]\n"
+    "Deals the bytes of input in turn to four files. Names not given are asked;\n"
+    "Enter keeps the default shown (input name up to its first full stop, then .1st .. .4th).\n",
 };
 
 }  // namespace

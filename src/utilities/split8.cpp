@@ -11,6 +11,9 @@ const utility_program split8_program = {
     "File will be split to :\n  %s,%s,%s,%s\n  %s,%s,%s,%s\n",
     "8 ways splitting now...\n",
     "Ok\n",
+    "Usage: split8 [input [1st .. [8th]]]\n"
+    "Deals the bytes of input in turn to eight files. Names not given are asked;\n"
+    "Enter keeps the default shown (input name up to its first full stop, then .1st .. .8th).\n",
 };
 
 }  // namespace

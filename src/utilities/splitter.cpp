@@ -27,6 +27,8 @@ void split_all(FILE* input, std::vector<FILE*>& outputs, int lanes, int unit)
 int run_splitter(const utility_program& program, int lanes, int unit, bool stop_at_first,
                  int argc, char** argv)
 {
+    if (answered_help(program.usage, argc, argv))
+        return status_ok;
     if (!run_dialogue(program, argc, argv))
         return status_failed;
     use_unbuffered_streams();

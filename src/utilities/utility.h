@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-// One console line of text: longer lines and arguments are cut to this.
+// One console line of text. A longer name is refused, never cut to another name.
 inline constexpr std::size_t name_field_size = 127;
 
 // One file a utility handles after its first one (an output of a splitter or
@@ -29,6 +29,7 @@ struct utility_program {
     const char* summary;              // one "%s" per file name, or nullptr
     const char* progress;
     const char* success;
+    const char* usage;                // the command line, for --help
 };
 
 // The name fields of the running utility.
@@ -48,6 +49,7 @@ inline constexpr char text_directory_error[] = "Directory error";
 inline constexpr char text_read_error[] = "Input file read error!\n";
 inline constexpr char text_write_error[] = "Output file write error!\n";
 inline constexpr char text_bad_bank_size[] = "Each file size must be 1 to 32767 K bytes!\n";
+inline constexpr char text_name_too_long[] = "A name may have at most 127 characters: give a shorter one!\n";
 
 // Console.
 void put_text(const char* text);
@@ -60,22 +62,32 @@ bool ask_bank_size(std::string& field);
 
 // Names and numbers.
 std::string base_name(const std::string& name);
-std::string cut_to_field(const char* text);
+// False, with the message, when the text is longer than a name field holds.
+bool take_field(const char* text, std::string& field);
 unsigned parse_decimal(const std::string& text);
 inline constexpr unsigned bank_size_max = 32767;
 
 // The dialogue shared by all but romsep: banner, command line, questions,
 // summary and progress lines. Returns false when the run is to end with status 1.
 bool run_dialogue(const utility_program& program, int argc, char** argv);
+// True when the command line asks for --help; the usage is then written.
+bool answered_help(const char* usage, int argc, char** argv);
 
 // Files.
 void use_unbuffered_streams();
+void set_stream_buffering(FILE* file);
 FILE* open_input(const std::string& name);
+// True, with the message, when an output is the same file as an input or as
+// another output, however spelled. Touches no file.
+bool name_clash(std::span<const std::string> inputs, std::span<const std::string> outputs,
+                std::string& message);
+// Outputs are written beside their names; `close_outputs` with keep puts them in
+// place when every one of them was written in full, and otherwise removes them.
 bool create_outputs(std::span<const std::string> names, bool stop_at_first,
                     std::vector<FILE*>& files);
 std::size_t read_chunk(FILE* file, unsigned char* chunk, std::size_t size);
 void write_bytes(FILE* file, const unsigned char* bytes, std::size_t count);
-bool close_outputs(std::vector<FILE*>& files);
+bool close_outputs(std::vector<FILE*>& files, bool keep);
 void close_inputs(std::vector<FILE*>& files);
 int finish_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const char* success);
 int fail_run(std::vector<FILE*>& inputs, std::vector<FILE*>& outputs, const char* text);

@@ -1,5 +1,9 @@
 #include <filesystem>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 #include "program_fixture.h"
 #include "shell/app_state.h"
 
@@ -126,6 +130,34 @@ TEST_F(quitting, settings_file_is_replaced_atomically) {
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
     EXPECT_EQ(files, 2);
+}
+
+// Only a regular file is read, and only its start: a FIFO, /dev/zero behind a
+// symlink or a huge file neither hold the start up nor feed it for ever. A FIFO
+// or device gives the defaults; a long file gives its first lines.
+TEST_F(quitting, settings_are_read_only_from_the_start_of_a_regular_file) {
+    struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* written;
+    } cases[] = {
+        {"fifo", [](const std::filesystem::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, "2A0\n0\n0\n1\n"},
+        {"/dev/zero behind a symlink",
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }, "2A0\n0\n0\n1\n"},
+        {"huge file",
+         [](const std::filesystem::path& f) {
+             std::ofstream(f) << "2A0\n0\n2\n" << std::string(1 << 20, '1') << "\n";
+         },
+         "2A0\n0\n2\n1\n"},
+    };
+    for (auto& c : cases) {
+        std::filesystem::remove(dir / "prgset.dat");
+        c.make(dir / "prgset.dat");
+        platform::headless_platform q;
+        q.type("qy");
+        EXPECT_EQ(programmer_main(q), 0) << c.what;
+        EXPECT_EQ(read_file("prgset.dat"), c.written) << c.what;
+    }
 }
 
 }  // namespace

@@ -87,6 +87,12 @@ TEST_F(start_up, unusable_display_ends_with_its_message_and_touches_nothing) {
         EXPECT_EQ(q.errors, c.message);
         EXPECT_EQ(q.opened, 0);
         EXPECT_FALSE(std::filesystem::exists(dir / "prgset.dat"));
+        // What the platform found follows the message on a line of its own.
+        platform::headless_platform r;
+        r.display = c.status;
+        r.problem = "the terminal is 80 x 24; it needs at least 80 x 25";
+        EXPECT_EQ(programmer_main(r), 1);
+        EXPECT_EQ(r.errors, std::string(c.message) + "programmer: " + r.problem + "\n");
     }
 }
 

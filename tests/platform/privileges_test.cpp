@@ -1,7 +1,10 @@
 // After the card's ports are granted the program gives up root: the user behind
-// sudo, with no capability left. Runs in a child, since the change cannot be undone.
+// sudo, named by both SUDO_UID and SUDO_GID, with no capability left; root of its
+// own stays root but can gain nothing more; half a sudo identity is refused.
+// Runs in a child, since the change cannot be undone.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,45 +16,70 @@
 
 namespace {
 
-constexpr int drop_failed = 1, wrong_ids = 2, user_without_caps = 10, with_caps = 11;
+enum outcome { refused = 1, wrong_ids = 2, user_without_caps = 10, root_no_new_privs = 11, other = 12 };
 
-// Exit code of a child that runs the drop with these sudo variables and reports
-// what it became.
-int drop_in_child(const char* sudo_uid, const char* sudo_gid, uid_t want_uid, gid_t want_gid) {
+struct sudo_case {
+    const char* what;
+    const char* sudo_uid;  // nullptr: unset
+    const char* sudo_gid;
+    uid_t want_uid;
+    gid_t want_gid;
+    outcome want;
+};
+
+void PrintTo(const sudo_case& c, std::ostream* os) { *os << c.what; }
+
+std::string case_name(const ::testing::TestParamInfo<sudo_case>& info) { return info.param.what; }
+
+void set_or_unset(const char* name, const char* value) {
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+}
+
+// What a child became after the drop with these sudo variables.
+int drop_in_child(const sudo_case& c) {
     pid_t child = fork();
     if (child == 0) {
-        setenv("SUDO_UID", sudo_uid, 1);
-        setenv("SUDO_GID", sudo_gid, 1);
+        set_or_unset("SUDO_UID", c.sudo_uid);
+        set_or_unset("SUDO_GID", c.sudo_gid);
         std::string error;
-        if (!platform::drop_root_privileges(error)) _exit(drop_failed);
+        if (!platform::drop_root_privileges(error)) _exit(error.find("SUDO_GID") != std::string::npos ? refused : other);
         uid_t r, e, s;
         gid_t rg, eg, sg;
         getresuid(&r, &e, &s);
         getresgid(&rg, &eg, &sg);
-        if (r != want_uid || e != want_uid || s != want_uid || rg != want_gid || eg != want_gid || sg != want_gid)
+        if (r != c.want_uid || e != c.want_uid || s != c.want_uid || rg != c.want_gid || eg != c.want_gid ||
+            sg != c.want_gid)
             _exit(wrong_ids);
         __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
         __user_cap_data_struct caps[2] = {};
         syscall(SYS_capget, &header, caps);
         bool caps_left = caps[0].effective || caps[0].permitted || caps[1].effective || caps[1].permitted;
-        _exit(caps_left ? with_caps : user_without_caps);
+        if (!caps_left) _exit(user_without_caps);
+        _exit(prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0) == 1 ? root_no_new_privs : other);
     }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(privileges, root_through_sudo_becomes_the_user_without_capabilities) {
+class privileges : public ::testing::TestWithParam<sudo_case> {};
+
+TEST_P(privileges, follow_the_user_behind_sudo_only_when_both_ids_are_given) {
     if (getuid() != 0) GTEST_SKIP() << "needs root to change user";
-    EXPECT_EQ(drop_in_child("65534", "65534", 65534, 65534), user_without_caps);
+    EXPECT_EQ(drop_in_child(GetParam()), GetParam().want);
 }
 
-TEST(privileges, root_of_its_own_stays_root) {
-    if (getuid() != 0) GTEST_SKIP() << "needs root";
-    // Variables that are not plain user ids are not followed.
-    EXPECT_EQ(drop_in_child("", "", 0, 0), with_caps);
-    EXPECT_EQ(drop_in_child("12abc", "5", 0, 0), with_caps);
-    EXPECT_EQ(drop_in_child("0", "0", 0, 0), with_caps);
-}
+INSTANTIATE_TEST_SUITE_P(
+    root, privileges,
+    ::testing::Values(sudo_case{"through_sudo", "65534", "65534", 65534, 65534, user_without_caps},
+                      sudo_case{"root_of_its_own", nullptr, nullptr, 0, 0, root_no_new_privs},
+                      sudo_case{"empty_variables_are_absent", "", "", 0, 0, root_no_new_privs},
+                      sudo_case{"root_through_sudo", "0", "0", 0, 0, root_no_new_privs},
+                      sudo_case{"group_missing", "65534", nullptr, 0, 0, refused},
+                      sudo_case{"user_missing", nullptr, "65534", 0, 0, refused},
+                      sudo_case{"user_not_a_number", "12abc", "5", 0, 0, refused},
+                      sudo_case{"group_negative", "65534", "-1", 0, 0, refused}),
+    case_name);
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,10 +103,103 @@ TEST_F(chip_file, the_file_is_written_only_when_the_supply_goes_off) {
     d.card_init();
     d.select_device(0, 6, 0x2000, 2);
     d.op_prepare();
+    card.socket_chip()->bytes()[5] = 0x00;
     EXPECT_FALSE(fs::exists(path));
     d.socket_power_off();
     EXPECT_TRUE(fs::exists(path));
 }
+
+// An operation that only reads the chip leaves the file alone: a change made to
+// it outside meanwhile stays, and a short file is not grown to the device size.
+// One that changes the chip writes it back.
+TEST_F(chip_file, only_an_operation_that_changes_the_chip_writes_it_back) {
+    write_file({0x01, 0x02, 0x03});
+    sim::sim_card card(with_file(path));
+    card_driver d{card};
+    d.card_init();
+    d.select_device(0, 6, 0x2000, 2);
+    write_file({0x01, 0x02, 0x03, 0x04});  // changed outside
+    operation(d);
+    EXPECT_EQ(read_file(), (std::vector<std::uint8_t>{0x01, 0x02, 0x03, 0x04}));
+
+    card.socket_chip()->bytes()[3] = 0x10;
+    operation(d);
+    ASSERT_EQ(read_file().size(), 0x2000u);
+    EXPECT_EQ(read_file()[2], 0x03);
+    EXPECT_EQ(read_file()[3], 0x10);
+    EXPECT_EQ(read_file()[4], 0xFF);  // the chip's own erased cell, as the run had it
+
+    write_file({0x07});
+    operation(d);  // nothing changed since the last write-back
+    EXPECT_EQ(read_file(), (std::vector<std::uint8_t>{0x07}));
+}
+
+// The new contents go to a file beside the old one that is renamed over it: a
+// reader that holds the old file sees the old contents whole, the file behind a
+// symlink is the one replaced, and its permissions stay.
+TEST_F(chip_file, a_write_back_replaces_the_file_whole) {
+    write_file(std::vector<std::uint8_t>(0x2000, 0x11));
+    fs::permissions(path, fs::perms(0600));
+    fs::path link = dir / "link.bin";
+    fs::create_symlink(path, link);
+    std::ifstream held(path, std::ios::binary);
+    sim::sim_card card(with_file(link));
+    card_driver d{card};
+    d.card_init();
+    d.select_device(0, 6, 0x2000, 2);
+    card.socket_chip()->bytes()[0] = 0x22;
+    operation(d);
+    ASSERT_TRUE(card.chip_file_status().ok) << card.chip_file_status().message;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read_file()[0], 0x22);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
+    std::vector<std::uint8_t> old{std::istreambuf_iterator<char>(held), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(old, std::vector<std::uint8_t>(0x2000, 0x11));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"chip.bin", "link.bin"}));
+}
+
+struct usable_case {
+    const char* what;
+    const char* name;  // under the test directory
+    bool ok;
+};
+
+void PrintTo(const usable_case& c, std::ostream* os) { *os << c.what; }
+
+std::string usable_case_name(const ::testing::TestParamInfo<usable_case>& info) { return info.param.what; }
+
+struct chip_file_check : chip_file, ::testing::WithParamInterface<usable_case> {};
+
+// Whether a path can keep the chip is decided at start, without blocking and
+// without creating anything.
+TEST_P(chip_file_check, says_whether_a_path_can_keep_the_chip) {
+    write_file({0x01});
+    fs::create_directory(dir / "adir");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero");
+    fs::create_symlink(path, dir / "link");
+    sim::chip_file_result r = sim::check_chip_file((dir / GetParam().name).string());
+    EXPECT_EQ(r.ok, GetParam().ok) << r.message;
+    if (!r.ok) {
+        EXPECT_NE(r.message.find(GetParam().name), std::string::npos) << r.message;
+        EXPECT_EQ(r.message.find('\n'), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(dir / "new.bin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(paths, chip_file_check,
+                         ::testing::Values(usable_case{"existing_file", "chip.bin", true},
+                                           usable_case{"symlink_to_a_file", "link", true},
+                                           usable_case{"new_file", "new.bin", true},
+                                           usable_case{"directory", "adir", false},
+                                           usable_case{"fifo", "fifo", false},
+                                           usable_case{"device_behind_a_symlink", "zero", false},
+                                           usable_case{"missing_directory", "nodir/chip.bin", false},
+                                           usable_case{"file_as_directory", "chip.bin/x", false}),
+                         usable_case_name);
 
 TEST_F(chip_file, an_unreadable_file_is_reported_and_never_written_over) {
     fs::create_directory(path);
@@ -142,6 +239,7 @@ TEST_F(chip_file, the_programs_constructor_takes_the_environment_value_and_keeps
     d.card_init();
     d.select_device(0, 6, 0x2000, 2);
     EXPECT_EQ(card.socket_chip()->bytes()[0], 0x12);
+    card.socket_chip()->bytes()[1] = 0x34;
     operation(d);
     EXPECT_EQ(read_file().size(), 0x2000u);
     EXPECT_TRUE(card.port_writes().empty());
@@ -149,6 +247,27 @@ TEST_F(chip_file, the_programs_constructor_takes_the_environment_value_and_keeps
     sim::sim_card in_memory(static_cast<const char*>(nullptr));
     in_memory.device_selected(0, 6, 0x2000);
     EXPECT_EQ(in_memory.socket_chip()->bytes()[0], 0xFF);
+}
+
+// On a read-only file system neither an existing file nor a new one can keep the
+// chip. Checked in a child with the test directory mounted read-only for it alone.
+TEST_F(chip_file, a_read_only_file_system_is_refused) {
+    write_file({0x01});
+    pid_t child = fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            _exit(77);
+        bool existing = sim::check_chip_file(path.string()).ok;
+        bool fresh = sim::check_chip_file((dir / "new.bin").string()).ok;
+        _exit(!existing && !fresh ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -90,13 +90,15 @@ TEST_F(ppi_counter, every_write_is_recorded_in_order_until_cleared_or_switched_o
     EXPECT_EQ(card.counter(), 1);
 }
 
-TEST_F(ppi_counter, emergency_idle_unpowers_the_socket_and_drops_vpp) {
+TEST_F(ppi_counter, emergency_idle_unpowers_the_socket_drops_vpp_and_releases_the_bus) {
     d.card_init();
     d.socket_power_on();
     d.vcc_high();
     d.vpp_on();
+    d.data_bus_output();
     ASSERT_TRUE(card.socket_powered());
     ASSERT_TRUE(card.vpp_raised());
+    ASSERT_TRUE(card.data_bus_is_output());
     card.clear_port_writes();
     card.emergency_idle();
     EXPECT_EQ(card.port_a(), 0x30);
@@ -104,6 +106,7 @@ TEST_F(ppi_counter, emergency_idle_unpowers_the_socket_and_drops_vpp) {
     EXPECT_FALSE(card.socket_powered());
     EXPECT_FALSE(card.vpp_raised());
     EXPECT_DOUBLE_EQ(card.pin_volts(28), 0.0);
+    EXPECT_FALSE(card.data_bus_is_output());
     EXPECT_TRUE(card.port_writes().empty());
 }
 

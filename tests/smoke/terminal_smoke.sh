@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs programmer in tmux: the main screen at 80 x 25, quit with Q y, the settings
 # file, the refusals of a 40-column and a dumb terminal, an unknown card backend,
-# no CPU while idle, and the terminal given back after SIGTERM.
+# no CPU while idle, the terminal given back after SIGTERM, --help and a chip
+# file that cannot serve.
 set -u
 program=$(readlink -f "$1")
 work=$(mktemp -d /tmp/programmer-smoke-XXXXXX)
@@ -165,6 +166,19 @@ if wait_for "KAVRO" 10; then
 else
     fail "editor: program did not start"
 fi
+
+# 7. --help, and a chip file that cannot serve, refused before the terminal is touched.
+out=$("$program" --help); st=$?
+[ "$st" = 0 ] || fail "--help: status $st"
+grep -q "^Usage: programmer" <<<"$out" || fail "--help: '$out'"
+mkdir -p "$work/adir"
+for chip in "$work/adir" "$work/nodir/chip.bin"; do
+    PROGRAMMER_CARD=sim PROGRAMMER_CHIP="$chip" TERM=xterm "$program" </dev/null >"$work/out" 2>"$work/err"; st=$?
+    [ "$st" = 1 ] || fail "PROGRAMMER_CHIP=$chip: status $st"
+    [ "$(wc -l <"$work/err")" = 1 ] && grep -q "^programmer: PROGRAMMER_CHIP: .*$chip" "$work/err" ||
+        fail "PROGRAMMER_CHIP=$chip: message '$(cat "$work/err")'"
+    [ -s "$work/out" ] && fail "PROGRAMMER_CHIP=$chip: wrote to the terminal"
+done
 
 [ $failures -eq 0 ] && echo "terminal smoke test passed"
 exit $(( failures > 0 ))

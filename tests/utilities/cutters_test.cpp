@@ -66,8 +66,7 @@ TEST_F(utility_test, romsep_refuses_less_than_256_kb)
     EXPECT_EQ(r.status, 1);
     const std::string refusal = "2 ways seperating now ...\nBe sure your source file is large than 2M bits.";
     EXPECT_EQ(r.output.substr(r.output.size() - std::min(r.output.size(), refusal.size())), refusal);
-    EXPECT_EQ(get("a").size(), 0u);
-    EXPECT_EQ(get("b").size(), 0u);
+    EXPECT_EQ(listing(), std::vector<std::string>{"in.bin"});  // no output left behind
 }
 
 }  // namespace

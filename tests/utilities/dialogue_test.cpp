@@ -151,29 +151,57 @@ TEST_F(utility_test, names_on_the_command_line_are_not_asked_again)
     EXPECT_EQ(get("rom.HI").size(), 2048u);
 }
 
-// A name field holds 127 characters: a longer line or argument is cut there,
-// the rest of the line answers nothing, and a default built from a full-length
-// base keeps its whole suffix (it must never fall back onto the input's name).
-TEST_F(utility_test, long_lines_and_arguments_are_cut_to_the_field)
+// A name field holds 127 characters. A name of that length works, and a default
+// built from a full-length base keeps its whole suffix (it must never fall back
+// onto the input's name). A longer line or argument is refused before any file
+// is touched: cut short, it would name another file.
+TEST_F(utility_test, names_up_to_the_field_work_and_longer_ones_are_refused)
 {
     const std::string name(127, 'n');
-    const std::string longer = name + std::string(200, 'x');
+    const std::string longer = name + "x";
     const bytes image = pattern(9);
     put(name, image);
     const std::vector<bytes> lanes = reference_lanes(image, 2, 2);
 
-    program_run r = run("split16", {}, longer + "\n\n\n");
+    program_run r = run("split16", {}, name + "\r\n\n\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.output.find("[" + name + ".EVN]"), std::string::npos);
     EXPECT_EQ(get(name + ".EVN"), lanes[0]);
     EXPECT_EQ(get(name + ".ODD"), lanes[1]);
     EXPECT_EQ(get(name), image);
 
-    std::filesystem::remove(dir / (name + ".EVN"));
-    r = run("split16", {longer, "e"}, "\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(get("e"), lanes[0]);
-    EXPECT_EQ(get(name + ".ODD"), lanes[1]);
+    const std::vector<std::string> before = listing();
+    const std::string refused = "A name may have at most 127 characters: give a shorter one!\n";
+    struct refusal {
+        const char* program;
+        std::vector<std::string> args;
+        std::string input;
+    };
+    for (const refusal& f : {refusal{"split16", {}, longer + "\n\n\n"},
+                             refusal{"split16", {longer, "e"}, "\n"},
+                             refusal{"split16", {name, "e", longer}, ""},
+                             refusal{"bankcut2", {name, "1", "lo"}, longer + "\n"},
+                             refusal{"merge2", {longer}, "\n\n"},
+                             refusal{"romsep", {}, name + "\n" + longer + "\nb\n"}}) {
+        SCOPED_TRACE(std::string(f.program) + " " + ::testing::PrintToString(f.args));
+        r = run(f.program, f.args, f.input);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.output.ends_with(refused)) << r.output;
+        EXPECT_EQ(listing(), before);
+    }
+}
+
+// Every utility answers --help with its usage and status 0, touching no file.
+TEST_F(utility_test, help_gives_the_usage)
+{
+    for (const char* program : {"split3", "split4", "split8", "split16", "bankcut2", "bankcut4",
+                                "romsep", "merge2", "merge4"}) {
+        SCOPED_TRACE(program);
+        const program_run r = run(program, {"--help"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.output.starts_with(std::string("Usage: ") + program)) << r.output;
+        EXPECT_TRUE(listing().empty());
+    }
 }
 
 }  // namespace

@@ -76,21 +76,19 @@ TEST_F(failing_test, inputs_not_found)
            "Input 4th file not found!\n", here});
 }
 
-// "Directory error" has no line end. The byte splitters and the cutters try
-// every output first; split16 and romsep stop at the first that fails.
+// "Directory error" has no line end. Whichever output cannot be created, no
+// file is left behind: the others were written beside their names and removed.
 TEST_F(failing_test, outputs_that_cannot_be_created)
 {
     put("in.bin", pattern(10));
-    check({"split4", {"in.bin", "a", "nodir/b", "c", "d"}, "", "Directory error",
-           {"a", "c", "d", "in.bin"}});
-    check({"bankcut2", {"in.bin", "1", "nodir/lo", "hi"}, "", "Directory error",
-           {"hi", "in.bin"}});
-    check({"split16", {"in.bin", "nodir/e", "o"}, "", "Directory error", {"in.bin"}});
-    check({"romsep", {}, "in.bin\nnodir/a\nb\n", "Directory error", {"in.bin"}});
-    check({"merge2", {"nodir/out", "in.bin", "in.bin"}, "", "Directory error", {"in.bin"}});
+    const names here = {"in.bin"};
+    check({"split4", {"in.bin", "a", "nodir/b", "c", "d"}, "", "Directory error", here});
+    check({"bankcut2", {"in.bin", "1", "nodir/lo", "hi"}, "", "Directory error", here});
+    check({"split16", {"in.bin", "nodir/e", "o"}, "", "Directory error", here});
+    check({"romsep", {}, "in.bin\nnodir/a\nb\n", "Directory error", here});
+    check({"merge2", {"nodir/out", "in.bin", "in.bin"}, "", "Directory error", here});
     // The names may also be typed; then the prompts come first.
-    check({"split8", {}, "in.bin\n\n\n\n\n\n\n\n/nodir/x\n", "Directory error",
-           {"in.1st", "in.2nd", "in.3rd", "in.4th", "in.5th", "in.6th", "in.7th", "in.bin"}});
+    check({"split8", {}, "in.bin\n\n\n\n\n\n\n\n/nodir/x\n", "Directory error", here});
 }
 
 // A script that runs out of answers ends the program with status 1, before any
@@ -116,7 +114,7 @@ TEST_F(failing_test, write_errors_are_failures)
         GTEST_SKIP() << "no /dev/full on this machine";
     put("in.bin", pattern(10));
     check({"split4", {"in.bin", "a", "/dev/full", "c", "d"}, "", "Output file write error!\n",
-           {"a", "c", "d", "in.bin"}});
+           {"in.bin"}});
     check({"merge2", {"/dev/full", "in.bin", "in.bin"}, "", "Output file write error!\n",
            {"in.bin"}});
 }

@@ -1,0 +1,33 @@
+// A child process on a fresh 80 x 25 pseudo-terminal: what it wrote there,
+// what it reported through a pipe, how it ended and the terminal modes before
+// and after it.
+#pragma once
+
+#include <termios.h>
+
+#include <functional>
+#include <string>
+
+void report(int fd, const std::string& text);
+
+struct child_setup {
+    std::string term = "xterm-256color";
+    bool no_color = false;
+    bool controlling = true;        // the pty is the child's controlling terminal
+    std::string input;              // typed once the child reports "R"
+    int signal_when_ready = 0;      // sent once the child reports "R"
+    bool hang_up_when_ready = false;
+};
+
+struct child_result {
+    std::string output;   // what the child wrote to the terminal
+    std::string report;   // what it wrote to the report pipe
+    int status = 0;
+    termios before{}, after{};
+};
+
+bool same_modes(const termios& a, const termios& b);
+
+// Runs body (given the report pipe) in a child on the terminal and collects all
+// it wrote until it ended.
+child_result run_on_terminal(const child_setup& s, const std::function<void(int)>& body);
