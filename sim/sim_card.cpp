@@ -18,6 +18,13 @@ sim_card_options program_options(const char* chip_path) {
     return o;
 }
 
+// How the part in the socket takes a write: its kind's way, or the way of the
+// part the card was told of.
+const program_model* model_of(const chip_kind* kind, platform::socket_part part) {
+    if (part == platform::socket_part::seeq_52b13) return &seeq_52b13_model();
+    return kind ? kind->model : nullptr;
+}
+
 }  // namespace
 
 sim_card::sim_card(const char* chip_path) : sim_card(program_options(chip_path)) {}
@@ -82,11 +89,14 @@ std::uint8_t sim_card::data_bus() const {
     return chip_->output(lines_).value_or(0xFF);
 }
 
-void sim_card::device_selected(int dev_class, int code, std::uint32_t size) {
+void sim_card::device_selected(int dev_class, int code, std::uint32_t size, platform::socket_part part) {
     const chip_kind* kind = find_chip_kind(dev_class, code);
-    if (chip_ && kind == &chip_->kind() && chip_->size() == std::min(size, max_chip_size)) return;
+    const program_model* model = model_of(kind, part);
+    if (chip_ && kind == &chip_->kind() && model == chip_->model() && chip_->size() == std::min(size, max_chip_size))
+        return;
     chip_ = make_chip(dev_class, code, size);
     if (!chip_) return;
+    chip_->set_model(model);
     chip_->log_pulses(record_);
     chip_->set_clock(&clock_);
     if (!options_.chip_path.empty()) {

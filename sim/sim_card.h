@@ -50,9 +50,11 @@ class sim_card : public platform::port_backend {
     void out8(std::uint16_t port, std::uint8_t value) override;
     std::uint8_t in8(std::uint16_t port) override;
     // Puts an erased chip of this class, 1-based code and size into the socket
-    // (or the one kept in the chip file), unless one of that kind is there.
+    // (or the one kept in the chip file), unless one of that kind is there;
+    // `part` names the part where the class and code do not (the SEEQ 52B13/H).
     // A pair the catalogue does not have leaves the socket empty.
-    void device_selected(int dev_class, int code, std::uint32_t size) override;
+    void device_selected(int dev_class, int code, std::uint32_t size,
+                         platform::socket_part part = platform::socket_part::by_class_and_code) override;
     // Idles the port latches only: no chip file, nothing allocated; the writes
     // go to the record_fd alone.
     void emergency_idle() override;

@@ -115,8 +115,8 @@ void counter_advance_2k() {
     for (int i = 0; i < 2048; ++i) counter_step();
 }
 
-void card_device_changed(int dev_class, int code, std::uint32_t size) {
-    plat().ports().device_selected(dev_class, code, size);
+void card_device_changed(int dev_class, int code, std::uint32_t size, platform::socket_part part) {
+    plat().ports().device_selected(dev_class, code, size, part);
 }
 
 void pin1_vpp_on() { set_latch(l_pin1_vpp, 0); }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/ports.h"
+
 // The shadows: the authoritative record of what the card is doing.
 extern std::uint8_t shadow_a;
 extern std::uint8_t shadow_c;
@@ -57,7 +59,8 @@ void pin23_vpp_off();
 
 // Tells the port backend which device row is selected: the simulated card puts a
 // chip of that kind into its socket; the real card has a real chip and ignores it.
-void card_device_changed(int dev_class, int code, std::uint32_t size);
+void card_device_changed(int dev_class, int code, std::uint32_t size,
+                         platform::socket_part part = platform::socket_part::by_class_and_code);
 
 // The eight socket configurations (latch bits 2-5).
 extern const std::uint8_t socket_config[8];

@@ -10,6 +10,10 @@ device_rec& catalogue_row(int maker_index, int row_index) {
     return maker_table[maker_index].rows[row_index];
 }
 
+// Its row shares its kind with VPP-less EEPROMs, so the part is known by its
+// place in the SEEQ list: maker P, row C.
+bool is_seeq_52b13(int maker_index, int row_index) { return maker_index == 25 && row_index == 11; }
+
 device_rec& current_row() {
     const int maker = app_state.maker_index;
     return catalogue_row(maker, app_state.type_index[maker]);
@@ -42,11 +46,6 @@ constexpr std::int16_t class4_vpp_by_code[12] = {
     vpp_13, vpp_13, vpp_12_5, vpp_13, vpp_12_5,      // NM27CP128 .. NM27C512A
 };
 
-// The SEEQ 52B13 is an EEPROM that still wants 21 V, and its row shares its
-// kind with VPP-less EEPROMs, so it is known by its place in the SEEQ list.
-constexpr int seeq_maker_index = 25;
-constexpr int seeq_52b13_row = 11;
-
 bool code_in(std::int16_t code, int size) { return code >= 0 && code < size; }
 
 std::int16_t class0_vpp(const device_rec& row) {
@@ -57,7 +56,7 @@ std::int16_t class0_vpp(const device_rec& row) {
 
 std::int16_t class3_vpp(const device_rec& row, int maker_index, int row_index) {
     if (row.code == 1) return vpp_21;  // the 2816
-    if (maker_index == seeq_maker_index && row_index == seeq_52b13_row) return vpp_21;
+    if (is_seeq_52b13(maker_index, row_index)) return vpp_21;
     return vpp_none;
 }
 

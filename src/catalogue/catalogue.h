@@ -40,6 +40,10 @@ device_rec& catalogue_row(int maker_index, int row_index);
 // The current device row: maker_table[app_state.maker_index] row type_index[maker_index].
 device_rec& current_row();
 
+// The SEEQ 52B13/H row: an EEPROM whose row shares its class and code with the
+// 5 V 2816A types, but which still writes with 21 V pulses of its own.
+bool is_seeq_52b13(int maker_index, int row_index);
+
 // The VPP index of a row: 0 = 12.5 V, 1 = 13 V, 2 = 21 V, 3 = 25 V, 4 = none.
 // The maker and position are needed for the one SEEQ row that breaks the class rule.
 constexpr std::int16_t vpp_none = 4;

@@ -19,13 +19,10 @@ bool leave_now = false;
 int pass_row_offset = 0;
 const byte_loop* running_loop = nullptr;
 
-// The SEEQ 52B13/H: maker P, row C of its list.
-constexpr int seeq_maker = 25, seeq_52b13_row = 11;
-
 program_loop loop_for_current_row() {
     const program_loop loop = current_props().loop;
-    if (loop == program_loop::eeprom_we_pin23 && app_state.maker_index == seeq_maker &&
-        app_state.type_index[seeq_maker] == seeq_52b13_row)
+    const int maker = app_state.maker_index;
+    if (loop == program_loop::eeprom_we_pin23 && is_seeq_52b13(maker, app_state.type_index[maker]))
         return program_loop::eeprom_seeq;
     return loop;
 }

@@ -19,6 +19,10 @@ inline constexpr port_offset_write emergency_idle_writes[] = {
     {0, 0x30}, {2, 0x10}, {3, 0x82}, {0, 0x30}, {2, 0x10},
 };
 
+// The part in the socket where its row's class and code alone do not tell it:
+// the SEEQ 52B13/H shares them with the 5 V 2816A types but writes with 21 V.
+enum class socket_part : std::uint8_t { by_class_and_code, seeq_52b13 };
+
 class port_backend {
   public:
     virtual ~port_backend() = default;
@@ -26,10 +30,12 @@ class port_backend {
     virtual std::uint8_t in8(std::uint16_t port) = 0;
     // The simulated card needs to know which chip sits in its socket; the real
     // card has a real chip and ignores this.
-    virtual void device_selected(int dev_class, int code, std::uint32_t size) {
+    virtual void device_selected(int dev_class, int code, std::uint32_t size,
+                                 socket_part part = socket_part::by_class_and_code) {
         (void)dev_class;
         (void)code;
         (void)size;
+        (void)part;
     }
     // Called from a signal handler right before the process ends: put the card
     // into its idle state with emergency_idle_writes (socket unpowered, VPP off,

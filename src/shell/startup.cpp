@@ -40,7 +40,10 @@ void allocate_buffer() {
 
 void configure_socket_for_current_row() {
     const device_rec& row = current_row();
-    card_device_changed(row.dev_class, row.code, row.size);
+    const int maker = app_state.maker_index;
+    const auto part = is_seeq_52b13(maker, app_state.type_index[maker]) ? platform::socket_part::seeq_52b13
+                                                                        : platform::socket_part::by_class_and_code;
+    card_device_changed(row.dev_class, row.code, row.size, part);
     socket_configure();
 }
 

@@ -21,8 +21,10 @@ class chip_operations : public program_test {
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
         start_card((dir / "chip.bin").c_str());
     }
+    // The card as the program runs it: on the platform's clock.
     void start_card(const char* path) {
         card = std::make_unique<sim::sim_card>(path);
+        card->set_clock([this] { return p.now(); });
         p.backend = card.get();
     }
     std::uint16_t image_sum() const {

@@ -1,5 +1,6 @@
 // Programming a chip from the function bar, end to end: an erased chip kept in a
-// file that does not exist yet, Auto on a 27C256, then Program of another image.
+// file that does not exist yet, Auto on a 27C256, then Program of another image;
+// the SEEQ 52B13/H row, whose part writes with 21 V unlike the others of its kind.
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -64,6 +65,33 @@ TEST_F(program_chip, auto_programs_an_erased_27c256_and_program_of_another_image
     p.type(0x0D);
     quit();
     EXPECT_EQ(run(), 0);
+    for (const std::string& h : card->hazards().seen()) ADD_FAILURE() << "hazard: " << h;
+}
+
+TEST_F(program_chip, seeq_52b13_row_puts_that_part_in_the_socket_and_programs_it_at_21_volts) {
+    p.type("Mpc");  // SEEQ, "C.52B13/H    NO "
+    p.then([&] {
+        ASSERT_EQ(text(6, 45, 13), "TYPE: 52B13/H");
+        ASSERT_NE(card->socket_chip(), nullptr);
+        ASSERT_NE(card->socket_chip()->model(), nullptr);
+        EXPECT_STREQ(card->socket_chip()->model()->parts, "52B13/H") << "the card was told the part";
+        std::copy_n(image.begin(), 0x800, app_state.buf_base);
+        app_state.checksum_stale = 1;
+    });
+    p.type("PY");
+    p.then([&] {
+        EXPECT_EQ(text(5, 11, 12), "Program OK !");
+        EXPECT_FALSE(card->socket_powered());
+        EXPECT_FALSE(card->vpp_raised());
+    });
+    p.type(0x0D);
+    p.type("VY");
+    p.then([&] { EXPECT_EQ(text(5, 11, 11), "Verify OK !"); });
+    p.type(0x0D);
+    quit();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(chip_file(), std::vector<std::uint8_t>(image.begin(), image.begin() + 0x800));
+    EXPECT_FALSE(card->socket_chip()->damaged());
     for (const std::string& h : card->hazards().seen()) ADD_FAILURE() << "hazard: " << h;
 }
 

@@ -3,24 +3,8 @@
 # directory panel; an Intel HEX file made by srec_cat (type 04 records) loads, CHECK SUM changes,
 # Tab and Enter walk into a directory, "Save buffer to file" writes the image back
 # byte for byte, and "list file Information" lists the load.
-set -u
-program=$(readlink -f "$1")
-work=$(mktemp -d /tmp/programmer-files-smoke-XXXXXX)
-sock="programmer-files-smoke-$$"
-failures=0
-cleanup() { tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-screen() { tmux -L "$sock" capture-pane -p -t smoke; }
-keys() { tmux -L "$sock" send-keys -t smoke "$@"; }
-wait_for() {  # text, seconds
-    for _ in $(seq 1 $(( $2 * 10 ))); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# shellcheck source=SCRIPTDIR/../support/tmux_session.sh
+. "$(dirname "$(readlink -f "$0")")/../support/tmux_session.sh" files-smoke "$1"
 expect() { wait_for "$1" 10 || { fail "$2: no '$1'"; screen; }; }
 
 head -c 73728 /dev/urandom > "$work/rom.bin"
@@ -29,8 +13,7 @@ grep -q '^:02000004' "$work/rom.hex" || fail "srec_cat wrote no type 04 record"
 mkdir "$work/sub"
 cp "$work/rom.bin" "$work/sub/image.bin"
 
-tmux -L "$sock" -f /dev/null new-session -d -s smoke -x 80 -y 25 \
-    "cd '$work' && env TERM=xterm-256color PROGRAMMER_CARD=sim '$program'; sleep 30"
+start 80 25 TERM=xterm-256color PROGRAMMER_CARD=sim
 expect "KAVRO    EPROM Programmer" "start"
 sum_before=$(screen | grep -o "CHECK  SUM: *[0-9A-F]*")
 keys f Enter

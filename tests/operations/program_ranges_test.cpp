@@ -41,7 +41,6 @@ class ranges : public ops_test, public ::testing::WithParamInterface<range_case>
 TEST_P(ranges, every_byte_lands_at_its_chip_address) {
     const range_case& c = GetParam();
     select_row(c.maker, c.type);
-    if (c.maker == seeq) card.socket_chip()->set_model(&sim::seeq_52b13_model());
     set_range(c.buf_start, c.prom_start, c.length);
     std::mt19937 gen(c.prom_start);
     for (std::uint32_t a = c.buf_start; a <= app_state.buf_end; ++a) buffer[a] = static_cast<std::uint8_t>(gen());

@@ -49,11 +49,7 @@ class program_pass : public ops_test {
         ops_test::SetUp();
         p.quantum_ns = 5000;  // coarser virtual clock: the waits of a pass are long
     }
-    void choose(int maker, int type) {
-        select_row(maker, type);
-        // The SEEQ 52B13/H shares class and code with the 5 V 2816A types.
-        if (maker == seeq && type == 11) card.socket_chip()->set_model(&sim::seeq_52b13_model());
-    }
+    void choose(int maker, int type) { select_row(maker, type); }
     void random_image(std::uint32_t seed) {
         std::mt19937 gen(seed);
         for (std::uint32_t a = app_state.buf_start; a <= app_state.buf_end; ++a)

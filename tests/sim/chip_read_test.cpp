@@ -205,6 +205,20 @@ TEST(socket_contents, device_selection_swaps_the_chip_only_for_another_kind) {
     EXPECT_EQ(card.socket_chip()->size(), sim::max_chip_size);
 }
 
+TEST(socket_contents, the_seeq_52b13_is_another_part_of_its_class_and_code) {
+    sim::sim_card card;
+    card.device_selected(3, 2, 0x800);  // a 2816A
+    EXPECT_EQ(card.socket_chip()->model(), sim::program_model_of(3, 2));
+    card.device_selected(3, 2, 0x800, platform::socket_part::seeq_52b13);
+    EXPECT_EQ(card.socket_chip()->model(), &sim::seeq_52b13_model());
+    card.socket_chip()->bytes()[5] = 0x12;
+    card.device_selected(3, 2, 0x800, platform::socket_part::seeq_52b13);
+    EXPECT_EQ(card.socket_chip()->bytes()[5], 0x12) << "the same part stays in the socket";
+    card.device_selected(3, 2, 0x800);
+    EXPECT_EQ(card.socket_chip()->model(), sim::program_model_of(3, 2));
+    EXPECT_EQ(card.socket_chip()->bytes()[5], 0xFF) << "a 2816A in its place, erased";
+}
+
 TEST(socket_contents, a_driving_chip_shows_on_the_data_pins) {
     sim::sim_card card;
     card_driver d{card};

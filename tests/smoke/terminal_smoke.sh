@@ -1,41 +1,10 @@
 #!/usr/bin/env bash
 # Runs programmer in tmux: the main screen at 80 x 25, quit with Q y, the settings
 # file, the refusals of a 40-column and a dumb terminal, an unknown card backend,
-# no CPU while idle, the terminal given back after SIGTERM, --help and a chip
-# file that cannot serve.
-set -u
-program=$(readlink -f "$1")
-work=$(mktemp -d /tmp/programmer-smoke-XXXXXX)
-sessions=0
-sock=""
-failures=0
-cleanup() { [ -n "$sock" ] && tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-screen() { tmux -L "$sock" capture-pane -p -t smoke; }
-wait_for() {  # text, seconds
-    for _ in $(seq 1 $(( $2 * 10 ))); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-# Starts a session running the program with a wrapper that records its exit status.
-start() {  # columns rows environment...
-    local cols=$1 rows=$2; shift 2
-    # A fresh tmux server for every session: restarting one on the same socket races.
-    [ -n "$sock" ] && tmux -L "$sock" kill-server 2>/dev/null
-    sessions=$((sessions + 1))
-    sock="programmer-smoke-$$-$sessions"
-    rm -f "$work/status"
-    tmux -L "$sock" -f /dev/null new-session -d -s smoke -x "$cols" -y "$rows" \
-        "cd '$work' && env $* '$program' 2>'$work/stderr'; echo \$? > '$work/status'; sleep 30"
-}
-wait_status() {
-    for _ in $(seq 1 100); do [ -s "$work/status" ] && { cat "$work/status"; return; }; sleep 0.1; done
-    echo timeout
-}
+# no CPU while idle, the terminal given back after SIGTERM, the DOS shell, the
+# editor, --help and a chip file that cannot serve.
+# shellcheck source=SCRIPTDIR/../support/tmux_session.sh
+. "$(dirname "$(readlink -f "$0")")/../support/tmux_session.sh" smoke "$1"
 
 # 1. The main screen at 80 x 25, then quit.
 start 80 25 TERM=xterm-256color PROGRAMMER_CARD=sim

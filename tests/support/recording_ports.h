@@ -18,10 +18,11 @@ class recording_ports : public platform::port_backend {
     std::uint8_t read_value = 0xFF;
     int selected_class = -1, selected_code = -1;
     std::uint32_t selected_size = 0;
+    platform::socket_part selected_part = platform::socket_part::by_class_and_code;
 
     void out8(std::uint16_t port, std::uint8_t value) override { writes.push_back({port, value}); }
     std::uint8_t in8(std::uint16_t) override { return read_value; }
-    void device_selected(int dev_class, int code, std::uint32_t size) override {
-        selected_class = dev_class, selected_code = code, selected_size = size;
+    void device_selected(int dev_class, int code, std::uint32_t size, platform::socket_part part) override {
+        selected_class = dev_class, selected_code = code, selected_size = size, selected_part = part;
     }
 };
