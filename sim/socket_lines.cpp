@@ -57,19 +57,50 @@ std::uint8_t socket_lines::data() const {
     return byte;
 }
 
-socket_lines drive_socket(const card_registers& r) {
-    socket_lines s;
+namespace {
+
+// The socket's lines in three groups by the registers they follow, so that a
+// port write recomputes only the groups whose registers it changed (the card
+// model sees some twenty writes per byte, most to port A alone).
+
+// The counter outputs follow the counter; the latch decides which of them the
+// routed pins lay over.
+void drive_counter_pins(socket_lines& s, const card_registers& r) {
     for (int line = 0; line < 16; ++line) s.volts[counter_pins[line]] = logic(counter_bit(r, line));
+}
+
+// The data lines follow port B and its direction.
+void drive_data_pins(socket_lines& s, const card_registers& r) {
+    s.card_drives_data = r.b_drives;
+    for (int i = 0; i < 8; ++i) s.volts[data_pins[i]] = logic(!r.b_drives || ((r.b >> i) & 1));
+}
+
+// The supply, CE, OE and the routed pins follow port A, port C and the latch.
+// Written after the counter outputs, which the routed pins lay over.
+void drive_control_pins(socket_lines& s, const card_registers& r) {
     for (const routed_pin& p : routed_pins)
         if (r.latch & p.latch_bit) s.volts[p.pin] = p.routed_level(r);
     s.volts[ground_pin] = 0.0;
     s.volts[vcc_pin] = socket_vcc(r);
     s.volts[ce_pin] = logic((r.a & a_ce) == 0);
     s.volts[oe_pin] = oe_level(r);
-    s.card_drives_data = r.b_drives;
-    for (int i = 0; i < 8; ++i)
-        s.volts[data_pins[i]] = logic(!r.b_drives || ((r.b >> i) & 1));
+}
+
+}  // namespace
+
+socket_lines drive_socket(const card_registers& r) {
+    socket_lines s;
+    drive_counter_pins(s, r);
+    drive_data_pins(s, r);
+    drive_control_pins(s, r);
     return s;
+}
+
+void update_socket(socket_lines& s, const card_registers& was, const card_registers& now) {
+    // A routed pin the latch releases shows its counter output again.
+    if (now.counter != was.counter || now.latch != was.latch) drive_counter_pins(s, now);
+    if (now.b != was.b || now.b_drives != was.b_drives) drive_data_pins(s, now);
+    drive_control_pins(s, now);
 }
 
 }  // namespace sim

@@ -65,5 +65,8 @@ struct socket_lines {
 };
 
 socket_lines drive_socket(const card_registers& r);
+// Brings lines driven from the registers `was` to what drive_socket(now) gives,
+// recomputing only the lines whose registers changed.
+void update_socket(socket_lines& lines, const card_registers& was, const card_registers& now);
 
 }  // namespace sim
