@@ -26,10 +26,6 @@ chip::chip(const chip_kind& kind, std::uint32_t size)
 }
 
 
-bool chip::powered(const socket_lines& lines) const {
-    return supply_volts(lines) >= chip_supply_min_volts;
-}
-
 bool chip::read_enabled(const socket_lines& lines) const {
     return powered(lines) && lines.low(kind_.pins->ce) && lines.low(kind_.pins->oe);
 }

@@ -103,7 +103,8 @@ class chip {
     std::uint64_t longest_pulse_ns() const { return longest_pulse_; }
 
   protected:
-    bool powered(const socket_lines& lines) const;
+    // Inline: every family asks it several times for each port write.
+    bool powered(const socket_lines& lines) const { return supply_volts(lines) >= chip_supply_min_volts; }
     // CE and OE both low on a powered chip: the read condition every family shares.
     bool read_enabled(const socket_lines& lines) const;
     // The outputs are on: the read condition, or with VPP raised the part's

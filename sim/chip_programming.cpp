@@ -26,6 +26,8 @@ void chip::pins_changed(const socket_lines& lines) {
     if (!model_) return;
     if (model_->vpp_pin && lines.volts[model_->vpp_pin] > model_->vpp_max) damage();
     const bool on = pulse_condition(lines);
+    // No pulse runs and none starts: nothing to compare (most port writes of a read).
+    if (!on && !in_pulse_) return;
     const std::uint32_t a = on ? program_address(lines) % size() : 0;
     const std::uint8_t d = lines.data();
     if (in_pulse_ && (!on || a != pulse_address_ || d != pulse_data_)) end_pulse();

@@ -73,9 +73,14 @@ void sim_card::lines_changed() {
     card_registers regs = registers();
     // A write that leaves every register as it was changes no line.
     if (lines_valid_ && regs == last_regs_) return;
+    // Only the lines whose registers changed are recomputed: this runs for
+    // nearly every port write.
+    if (lines_valid_)
+        update_socket(lines_, last_regs_, regs);
+    else
+        lines_ = drive_socket(regs);
     lines_valid_ = true;
     last_regs_ = regs;
-    lines_ = drive_socket(regs);
     if (chip_) chip_->pins_changed(lines_);
     const bool chip_drives = lines_.card_drives_data && chip_ && chip_->output(lines_).has_value();
     hazards_.check(regs, lines_, chip_.get(), chip_drives, clock_);

@@ -45,11 +45,12 @@ constexpr std::array<int, 8> data_pins{11, 12, 13, 15, 16, 17, 18, 19};
 constexpr std::array<int, 16> counter_pins{10, 9, 8, 7, 6, 5, 4, 3, 25, 24, 21, 23, 2, 26, 27, 1};
 constexpr int ground_pin = 14, vcc_pin = 28, ce_pin = 20, oe_pin = 22;
 
-bool socket_powered(const card_registers& r);
+// Inline, like vpp_raised: the card model asks them on nearly every port write.
+inline bool socket_powered(const card_registers& r) { return (r.a & a_power_off) == 0; }
 double socket_vcc(const card_registers& r);
 // The VPP rail is raised while port A has bit 3 set and bit 5 clear; otherwise it
 // idles just below the socket supply, so it is 0 V while the socket is unpowered.
-bool vpp_raised(const card_registers& r);
+inline bool vpp_raised(const card_registers& r) { return (r.a & a_vpp_raise) && !(r.a & a_vpp_idle); }
 double vpp_rail(const card_registers& r);
 
 // The level of every socket pin as the card drives it. Data pins the card does
@@ -65,5 +66,8 @@ struct socket_lines {
 };
 
 socket_lines drive_socket(const card_registers& r);
+// Brings lines driven from the registers `was` to what drive_socket(now) gives,
+// recomputing only the lines whose registers changed.
+void update_socket(socket_lines& lines, const card_registers& was, const card_registers& now);
 
 }  // namespace sim

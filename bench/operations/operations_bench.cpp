@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "buffer/buffer.h"
@@ -62,6 +63,31 @@ double time_ns(void (*run)()) {
     return static_cast<double>(clock_platform.clock_ns() - t0);
 }
 
+// The 27C513 read's port work of one byte without its wait, over a whole chip:
+// the page register write, the data read and the counter step. What the card
+// layer, the platform's port dispatch and the card model cost per byte.
+void paged_port_work() {
+    pin1_vpp_on();
+    for (std::uint32_t a = 0; a < 0x10000; ++a) {
+        page_select(static_cast<std::uint8_t>(a >> 14));
+        buf_put(a, data_read());
+        counter_step();
+    }
+    pin1_vpp_off();
+}
+
+void report_port_work(int runs) {
+    op_prepare();
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(time_ns(paged_port_work));
+    op_finish();
+    const double per_byte = median(times) / 0x10000;
+    const double min_per_byte = *std::min_element(times.begin(), times.end()) / 0x10000;
+    std::printf("\n27C513 port work alone (page_select, data_read, counter_step) per byte: min %.1f ns,"
+                " median %.1f ns, %.2f%% of its 50 us wait\n",
+                min_per_byte, per_byte, 100.0 * per_byte / static_cast<double>(delay_nominal_ns(delay_50us_index)));
+}
+
 void verify_run() {
     app_state.op_ok = 1;
     verify_device(0);
@@ -82,6 +108,8 @@ void report(const char* what, const device& d, const std::vector<double>& runs, 
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // "port": only the 27C513 port work, for a quick look at the per-access path.
+    const bool port_work_only = argc > 2 && std::string(argv[2]) == "port";
     platform::set_platform(&clock_platform);
     sim::sim_card_options options;
     options.record_writes = false;
@@ -109,6 +137,10 @@ int main(int argc, char** argv) {
         app_state.buf_end = d.size - 1;
         app_state.prom_start = 0;
 
+        if (port_work_only) {
+            if (d.dev_class == 1) report_port_work(runs);
+            continue;
+        }
         std::vector<double> read_times, verify_times;
         for (int i = 0; i < runs; ++i) read_times.push_back(time_ns(read_device));
         for (std::uint32_t a = 0; a < d.size; ++a)
@@ -125,6 +157,7 @@ int main(int argc, char** argv) {
         }
         report("read", d, read_times, d.read_waits_per_byte);
         report("verify", d, verify_times, d.verify_waits_per_byte);
+        if (d.dev_class == 1) report_port_work(runs);
     }
     return 0;
 }

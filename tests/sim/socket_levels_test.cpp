@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 
 #include "card_driver.h"
 
@@ -179,6 +180,31 @@ TEST_F(socket_levels, routing_of_every_socket_configuration) {
         d.counter_steps(0xA800);
         expect_pins({27, 1, 23, 26}, {r.pin27_strobe ? 5.0 : 0.0, r.pin1_vpp ? 5.45 : 5.0,
                                       r.pin23_vpp ? 5.45 : 5.0, r.pin26_vcc ? 6.15 : 5.0});
+    }
+}
+
+// The card model updates only the lines whose registers a write changed: after
+// any run of writes the lines must equal those computed afresh, a routed pin
+// that the latch releases showing its counter output again included.
+TEST(socket_update, matches_lines_computed_afresh_after_every_change) {
+    std::mt19937 random(513);
+    sim::card_registers regs;
+    sim::socket_lines lines = sim::drive_socket(regs);
+    for (int step = 0; step < 20000; ++step) {
+        const sim::card_registers was = regs;
+        const auto byte = static_cast<std::uint8_t>(random());
+        switch (random() % 6) {
+            case 0: regs.a = byte; break;
+            case 1: regs.b = byte; break;
+            case 2: regs.b_drives = !regs.b_drives; break;
+            case 3: regs.c = byte; break;
+            case 4: regs.latch = byte; break;
+            default: regs.counter = static_cast<std::uint16_t>(random()); break;
+        }
+        sim::update_socket(lines, was, regs);
+        const sim::socket_lines fresh = sim::drive_socket(regs);
+        ASSERT_EQ(lines.volts, fresh.volts) << "step " << step;
+        ASSERT_EQ(lines.card_drives_data, fresh.card_drives_data) << "step " << step;
     }
 }
 
