@@ -146,4 +146,8 @@ void program_device(int row_offset) {
         scr_puts("Program OK !                ");
     }
     socket_power_off();
+    // Several loops leave the card driving the data bus; an unpowered chip must
+    // not be fed through its data pins until the next operation, so the bus is
+    // released once the supply is off.
+    data_bus_input();
 }

@@ -83,9 +83,11 @@ class ops_test : public ::testing::Test {
     }
 
     void TearDown() override {
-        // Whatever happened in the run, the socket is left unpowered with VPP off.
+        // Whatever happened in the run, the socket is left unpowered with VPP off
+        // and the data bus released.
         EXPECT_FALSE(card.socket_powered());
         EXPECT_FALSE(card.vpp_raised());
+        EXPECT_FALSE(card.data_bus_is_output());
         // ... and nothing happened that would harm a real chip or the card.
         for (const std::string& h : card.hazards().seen()) ADD_FAILURE() << "hazard: " << h;
         platform::set_platform(nullptr);
