@@ -15,20 +15,7 @@ void ce_low_before() {
     vpp_on();
     wait_units(100);
 }
-void ce_low_step(std::uint8_t byte) {
-    data_bus_output();
-    oe_off();
-    data_write(byte);
-    ce_on();
-    pulse_wait();
-    ce_off();
-    data_bus_input();
-}
-std::uint8_t oe_read() {
-    oe_on();
-    return data_read();
-}
-void oe_off_after(bool) { oe_off(); }
+// The program pulse and the overprogram pulse differ only in their length.
 void ce_low_overprogram(std::uint8_t byte, int waits) {
     data_bus_output();
     oe_off();
@@ -38,6 +25,12 @@ void ce_low_overprogram(std::uint8_t byte, int waits) {
     ce_off();
     data_bus_input();
 }
+void ce_low_step(std::uint8_t byte) { ce_low_overprogram(byte, 1); }
+std::uint8_t oe_read() {
+    oe_on();
+    return data_read();
+}
+void oe_off_after(bool) { oe_off(); }
 constexpr pulse_recipe ce_low_recipe{ce_low_step, oe_read, oe_off_after, oe_off, ce_low_overprogram};
 
 bool ce_low_byte(std::uint32_t, std::uint8_t byte) {

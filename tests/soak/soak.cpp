@@ -125,8 +125,9 @@ class soak_platform : public platform::headless_platform {
     // At every return to the main loop.
     void check_main_loop() {
         ++visits;
-        if (card_.socket_powered() || card_.vpp_raised() || card_.data_bus_is_output())
-            fail("the card is not idle at the main loop");
+        if (card_.socket_powered()) fail("the socket is powered at the main loop");
+        if (card_.vpp_raised()) fail("VPP is raised at the main loop");
+        if (card_.data_bus_is_output()) fail("the data bus is an output at the main loop");
         if (!reference_) {
             reference_.emplace();
             for (const frame_cell& c : cells_) reference_->push_back(cell(c));
