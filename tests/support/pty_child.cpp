@@ -65,6 +65,7 @@ child_result run_on_terminal(const child_setup& s, const std::function<void(int)
     // A guard against a child that hangs, not a measure of anything.
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool ready_done = false, exited = false;
+    std::size_t step = 0, seen_from = 0;
     while (!exited) {
         pollfd fds[2] = {{master, POLLIN, 0}, {pipe_fds[0], POLLIN, 0}};
         poll(fds, 2, 100);  // a closed master (-1) is skipped
@@ -76,11 +77,19 @@ child_result run_on_terminal(const child_setup& s, const std::function<void(int)
             if (s.signal_when_ready) kill(pid, s.signal_when_ready);
             if (s.hang_up_when_ready) close(master), master = -1;
         }
+        if (master >= 0 && step < s.steps.size()) {
+            std::size_t at = r.output.find(s.steps[step].after, seen_from);
+            if (at != std::string::npos) {
+                const std::string& keys = s.steps[step++].keys;
+                (void)!write(master, keys.data(), keys.size());
+                seen_from = r.output.size();
+            }
+        }
         exited = waitpid(pid, &r.status, WNOHANG) == pid;
         if (!exited && std::chrono::steady_clock::now() > give_up) {
             kill(pid, SIGKILL);
             waitpid(pid, &r.status, 0);
-            ADD_FAILURE() << "the child hung; report so far: " << r.report;
+            ADD_FAILURE() << "the child hung; report so far: " << r.report << "; typed steps: " << step;
             exited = true;
         }
     }

@@ -7,8 +7,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 void report(int fd, const std::string& text);
+
+// Keys typed once the terminal output since the previous step shows a text.
+struct typed_step {
+    std::string after;
+    std::string keys;
+};
 
 struct child_setup {
     std::string term = "xterm-256color";
@@ -17,6 +24,7 @@ struct child_setup {
     std::string input;              // typed once the child reports "R"
     int signal_when_ready = 0;      // sent once the child reports "R"
     bool hang_up_when_ready = false;
+    std::vector<typed_step> steps;  // typed in order, whatever the report says
 };
 
 struct child_result {

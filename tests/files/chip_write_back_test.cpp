@@ -1,0 +1,131 @@
+// The chip file written back by the real programmer on a terminal: a Program of
+// a filled buffer range onto the erased 2716 of a chip file, then quit. When the file
+// can take the new cells, they are in it and the end is status 0; when writing it
+// fails (a file size limit, which binds root too, with SIGXFSZ ignored so that
+// write() fails with EFBIG), the end says so on standard error in one line with
+// status 1, the terminal is given back and the old file is left whole.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/pty_child.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t chip_size = 0x800;  // the 2716, the first row of the catalogue
+
+struct write_back_case {
+    const char* name;
+    rlim_t file_size_limit;  // RLIM_INFINITY: none
+    int status;
+};
+
+void PrintTo(const write_back_case& c, std::ostream* os) { *os << c.name; }
+
+std::string case_name(const ::testing::TestParamInfo<write_back_case>& info) { return info.param.name; }
+
+std::vector<std::uint8_t> contents(const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+std::string text_of(const fs::path& file) {
+    std::ifstream f(file);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// The child: the program in dir with its chip in dir/chip.bin, standard error
+// into dir/stderr, under the file size limit.
+[[noreturn]] void exec_programmer(const fs::path& dir, rlim_t limit, int report_fd) {
+    close(report_fd);
+    int err = open((dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || dup2(err, 2) < 0 || chdir(dir.c_str()) != 0) _exit(126);
+    close(err);
+    setenv("PROGRAMMER_CARD", "sim", 1);
+    setenv("PROGRAMMER_CHIP", (dir / "chip.bin").c_str(), 1);
+    signal(SIGXFSZ, SIG_IGN);  // kept ignored by the program: write() then fails with EFBIG
+    rlimit fsize{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &fsize) != 0) _exit(126);
+    execl(PROGRAMMER_BINARY, "programmer", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+class chip_write_back : public ::testing::TestWithParam<write_back_case> {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/chip_write_back_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        std::ofstream(chip(), std::ios::binary).write(erased.data(), static_cast<std::streamsize>(erased.size()));
+        ASSERT_EQ(fs::file_size(chip()), chip_size);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    fs::path chip() const { return dir / "chip.bin"; }
+    const std::string erased = std::string(chip_size, '\xFF');
+};
+
+TEST_P(chip_write_back, program_then_quit_keeps_the_chip_or_says_why_not) {
+    const write_back_case& c = GetParam();
+    struct stat old_file {};
+    ASSERT_EQ(stat(chip().c_str(), &old_file), 0);
+
+    child_setup s;
+    s.steps = {
+        // The range 0-FF (Setup, Modify memory buffer), then the editor.
+        {"KAVRO", "S\r\rFF\r\r\rE\r"},
+        {"SUMMARY", "F 0,FF,41\rQ\rPY"},  // fill the range, back, Program it
+        {"\a", "\rQy"},                    // the closing bell: back, and quit
+    };
+    const fs::path d = dir;
+    child_result r = run_on_terminal(s, [&](int report_fd) { exec_programmer(d, c.file_size_limit, report_fd); });
+
+    ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
+    EXPECT_EQ(WEXITSTATUS(r.status), c.status);
+    const std::string err = text_of(dir / "stderr");
+    struct stat now {};
+    ASSERT_EQ(stat(chip().c_str(), &now), 0);
+    if (c.status == 0) {
+        EXPECT_EQ(err, "");
+        std::vector<std::uint8_t> programmed(chip_size, 0xFF);
+        std::fill_n(programmed.begin(), 0x100, 0x41);
+        EXPECT_EQ(contents(chip()), programmed) << "the programmed cells";
+    } else {
+        EXPECT_EQ(err, "programmer: cannot write chip file " + chip().string() + ": " + std::strerror(EFBIG) + "\n");
+        EXPECT_EQ(contents(chip()), std::vector<std::uint8_t>(chip_size, 0xFF)) << "the old file, whole";
+        EXPECT_EQ(now.st_ino, old_file.st_ino) << "the old file, not replaced";
+    }
+    // Nothing half-written is left beside it.
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename();
+        EXPECT_TRUE(name == "chip.bin" || name == "stderr" || name == "prgset.dat") << name;
+    }
+    EXPECT_TRUE(same_modes(r.before, r.after));
+    const std::size_t entered = r.output.rfind("\x1b[?1049h");
+    ASSERT_NE(entered, std::string::npos);
+    EXPECT_NE(r.output.find("\x1b[?1049l", entered), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    program, chip_write_back,
+    ::testing::Values(write_back_case{"written_back", RLIM_INFINITY, 0},
+                      write_back_case{"write_back_fails", chip_size / 2, 1}),
+    case_name);
+
+}  // namespace
