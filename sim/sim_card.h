@@ -88,8 +88,9 @@ class sim_card : public platform::port_backend {
     void set_clock(std::function<std::uint64_t()> clock) { clock_ = std::move(clock); }
     // What would have harmed a real chip or the card.
     hazard_monitor& hazards() { return hazards_; }
-    // A program or write pulse changed the chip since the last take_chip_changed:
-    // the chip file needs writing back only then.
+    // A program or write pulse changed a cell since the last take_chip_changed
+    // (the tests' view of a pass; the chip file is written back by comparing
+    // the cells with what the file holds).
     bool chip_changed() const { return chip_ && chip_->changed(); }
     bool take_chip_changed() { return chip_ && chip_->take_changed(); }
     // Tests: called after every port write has reached the socket.

@@ -13,14 +13,6 @@ namespace {
 
 constexpr std::uint64_t address_space = 0x100000000ull;
 
-// The end of a range start .. end cut to the buffer: one past the last address
-// that holds a byte (start itself when none does).
-std::uint64_t end_in_buffer(std::uint32_t start, std::uint32_t end) {
-    const std::uint64_t cap = app_state.buf_capacity;
-    if (end < start || start >= cap) return start;
-    return std::min<std::uint64_t>(end, cap - 1) + 1;
-}
-
 }  // namespace
 
 void move_block(std::uint32_t start, std::uint32_t end, std::uint32_t destination) {
@@ -37,19 +29,6 @@ void move_block(std::uint32_t start, std::uint32_t end, std::uint32_t destinatio
     if (destination < cap) copy(0, cap - destination);
     if (destination > 0) copy(address_space - destination, address_space - destination + cap);
     app_state.checksum_stale = 1;
-}
-
-void fill_block(std::uint32_t start, std::uint32_t end, std::uint8_t data) {
-    const std::uint64_t stop = end_in_buffer(start, end);
-    for (std::uint64_t a = start; a < stop; ++a) buf_put(static_cast<std::uint32_t>(a), data);
-    app_state.checksum_stale = 1;
-}
-
-std::uint16_t block_sum(std::uint32_t start, std::uint32_t end) {
-    std::uint16_t sum = 0;
-    const std::uint64_t stop = end_in_buffer(start, end);
-    for (std::uint64_t a = start; a < stop; ++a) sum = static_cast<std::uint16_t>(sum + buf_get(static_cast<std::uint32_t>(a)));
-    return sum;
 }
 
 void search_buffer(std::uint32_t start, std::uint32_t end, const std::uint8_t* pattern, std::size_t length) {

@@ -5,6 +5,7 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "buffer/buffer.h"
 #include "editor/block_commands.h"
 #include "editor/editor.h"
 #include "shell/app_state.h"
@@ -44,13 +45,13 @@ void move_command(const command_args& a) {
 
 void fill_command(const command_args& a) {
     if (!a.all_three()) return scr_puts(syntax_error);
-    fill_block(a.start(), a.end(), static_cast<std::uint8_t>(hex_word(a.third) & 0xFF));
+    buf_fill(a.start(), a.end(), static_cast<std::uint8_t>(hex_word(a.third) & 0xFF));
 }
 
 void print_command(const command_args& a) { print_range(a.start(), a.end()); }
 
 void sum_command(const command_args& a) {
-    scr_printf("\n%04hX", static_cast<unsigned short>(block_sum(a.start(), a.end())));
+    scr_printf("\n%04hX", static_cast<unsigned short>(buf_sum(a.start(), a.end())));
 }
 
 void ascii_search_command(const command_args& a) {
