@@ -1,11 +1,22 @@
 // The actual length of each calibrated delay against its nominal length on this
 // machine: minimum and median over many runs, on a quiet machine, with the other
-// core busy, and after a calibration that ran while every core was busy.
+// core busy, and after a calibration that ran while every core was busy. Then
+// whole runs of the short waits as a 64 KB Read or Program has them, each wait
+// timed: where the mean's excess over nominal comes from (every wait a little, or
+// a few waits a lot), beside the cost of one poll and the involuntary context
+// switches of the run. `delay_bench runs` prints only that part.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
 #include <thread>
 #include <vector>
+
+#include "platform/platform.h"
 
 #include "card/delays.h"
 #include "support/real_clock_platform.h"
@@ -57,10 +68,103 @@ void measure(const char* situation) {
     }
 }
 
+long involuntary_switches() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nivcsw;
+}
+
+// What one poll of a delay costs: a clock read and its tick count (stored, so
+// that it is computed).
+volatile std::uint32_t poll_sink;
+void report_poll_cost() {
+    constexpr int polls = 1000000;
+    std::vector<double> per_poll;
+    for (int r = 0; r < 5; ++r) {
+        const std::uint64_t t0 = clock_platform.clock_ns();
+        for (int i = 0; i < polls; ++i) poll_sink = platform::ticks_of_ns(platform::plat().clock_ns());
+        per_poll.push_back(static_cast<double>(clock_platform.clock_ns() - t0) / polls);
+    }
+    std::sort(per_poll.begin(), per_poll.end());
+    std::printf("\none poll (clock_ns through the platform, ticks_of_ns): median %.1f ns (min %.1f)\n",
+                per_poll[2], per_poll[0]);
+}
+
+// 65536 waits back to back, the time stamp before each kept: wait i is the
+// interval to the next stamp (one clock read and a store more than the wait).
+void report_run(int d) {
+    constexpr std::size_t waits = 0x10000;
+    std::vector<std::uint64_t> stamps(waits + 1);
+    const long switches = involuntary_switches();
+    for (std::size_t i = 0; i < waits; ++i) {
+        stamps[i] = clock_platform.clock_ns();
+        delays[d]();
+    }
+    stamps[waits] = clock_platform.clock_ns();
+    const long switched = involuntary_switches() - switches;
+    const double nominal = static_cast<double>(delay_nominal_ns(d));
+    std::vector<double> over(waits);
+    for (std::size_t i = 0; i < waits; ++i) over[i] = static_cast<double>(stamps[i + 1] - stamps[i]) - nominal;
+    const double total = std::accumulate(over.begin(), over.end(), 0.0);
+    // Where the excess lies: a wait a few polls past nominal ended on time; one
+    // microseconds or milliseconds past it was not running at its end.
+    constexpr double bounds[] = {1000, 5000, 100000};
+    double share[4] = {};
+    for (double o : over) share[std::upper_bound(std::begin(bounds), std::end(bounds), o) - std::begin(bounds)] += o;
+    std::vector<double> sorted = over;
+    std::sort(sorted.begin(), sorted.end());
+    auto pct = [&](double p) { return sorted[static_cast<std::size_t>(p * (waits - 1))]; };
+    std::printf("%-12s %6.0f %6.0f %6.0f %6.0f %6.0f %8.0f %8.4f %8.4f", names[d], pct(0.5), pct(0.9), pct(0.99),
+                pct(0.999), total / waits, sorted.back(), 1 + total / waits / nominal, 1 + pct(0.5) / nominal);
+    for (double sh : share) std::printf(" %5.1f%%", total > 0 ? 100 * sh / total : 0.0);
+    std::printf(" %5ld\n", switched);
+}
+
+// The same length of time spent reading the clock alone: the gaps of more than
+// 1 us between two reads are time the process did not run, whatever it runs.
+void report_gaps(double seconds) {
+    const long switches = involuntary_switches();
+    const std::uint64_t t0 = clock_platform.clock_ns(), end = t0 + static_cast<std::uint64_t>(seconds * 1e9);
+    constexpr std::uint64_t bounds[] = {5000, 100000};
+    std::uint64_t last = t0, now = t0, gaps[3] = {}, count[3] = {};
+    while (now < end) {
+        now = clock_platform.clock_ns();
+        if (now - last > 1000) {
+            auto b = std::upper_bound(std::begin(bounds), std::end(bounds), now - last) - std::begin(bounds);
+            gaps[b] += now - last, ++count[b];
+        }
+        last = now;
+    }
+    const double span = static_cast<double>(now - t0);
+    std::printf("clock reads alone for %.1f s, gaps between two reads: 1-5 us %lu (%.4f of the time), 5-100 us %lu"
+                " (%.4f), beyond %lu (%.4f); %ld involuntary switches\n",
+                seconds, static_cast<unsigned long>(count[0]), gaps[0] / span, static_cast<unsigned long>(count[1]),
+                gaps[1] / span, static_cast<unsigned long>(count[2]), gaps[2] / span,
+                involuntary_switches() - switches);
+}
+
+void report_runs(int repeats) {
+    report_poll_cost();
+    std::printf("\nruns of 65536 waits back to back, each timed: ns past nominal (median, p90, p99, p99.9,\n"
+                "mean, max); the wait's mean and median over nominal; the share of the whole excess in\n"
+                "the waits up to 1 us past nominal, 1-5 us, 5-100 us and beyond; involuntary switches\n");
+    std::printf("%-12s %6s %6s %6s %6s %6s %8s %8s %8s %6s %6s %6s %6s %5s\n", "delay", "med", "p90", "p99",
+                "p99.9", "mean", "max", "mean/nom", "med/nom", "<1us", "1-5us", "5-100", ">100", "csw");
+    for (int r = 0; r < repeats; ++r) {
+        for (int d : {6, 5}) report_run(d);
+        report_gaps(0x10000 * static_cast<double>(delay_nominal_ns(6)) / 1e9);
+    }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     platform::set_platform(&clock_platform);
+    if (argc > 1 && std::strcmp(argv[1], "runs") == 0) {
+        delay_calibrate();
+        report_runs(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
+        return 0;
+    }
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
 
     delay_reset();
@@ -80,5 +184,6 @@ int main() {
     std::printf("\ncalibration with every core busy: %u polls per tick, delay unit %u\n", delay_status().calib_polls,
                 delay_status().delay_unit);
     measure("quiet machine, after the busy calibration");
+    report_runs(1);
     return 0;
 }
