@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 
 #include "card/delays.h"
+#include "support/machine_gaps.h"
 #include "support/real_clock_platform.h"
 
 namespace {
@@ -120,26 +121,14 @@ void report_run(int d) {
     std::printf(" %5ld\n", switched);
 }
 
-// The same length of time spent reading the clock alone: the gaps of more than
-// 1 us between two reads are time the process did not run, whatever it runs.
+// The same length of time spent reading the clock alone.
 void report_gaps(double seconds) {
     const long switches = involuntary_switches();
-    const std::uint64_t t0 = clock_platform.clock_ns(), end = t0 + static_cast<std::uint64_t>(seconds * 1e9);
-    constexpr std::uint64_t bounds[] = {5000, 100000};
-    std::uint64_t last = t0, now = t0, gaps[3] = {}, count[3] = {};
-    while (now < end) {
-        now = clock_platform.clock_ns();
-        if (now - last > 1000) {
-            auto b = std::upper_bound(std::begin(bounds), std::end(bounds), now - last) - std::begin(bounds);
-            gaps[b] += now - last, ++count[b];
-        }
-        last = now;
-    }
-    const double span = static_cast<double>(now - t0);
+    const machine_gaps g = measure_machine_gaps(seconds);
     std::printf("clock reads alone for %.1f s, gaps between two reads: 1-5 us %lu (%.4f of the time), 5-100 us %lu"
                 " (%.4f), beyond %lu (%.4f); %ld involuntary switches\n",
-                seconds, static_cast<unsigned long>(count[0]), gaps[0] / span, static_cast<unsigned long>(count[1]),
-                gaps[1] / span, static_cast<unsigned long>(count[2]), gaps[2] / span,
+                seconds, static_cast<unsigned long>(g.count[0]), g.fraction(0), static_cast<unsigned long>(g.count[1]),
+                g.fraction(1), static_cast<unsigned long>(g.count[2]), g.fraction(2),
                 involuntary_switches() - switches);
 }
 

@@ -19,6 +19,7 @@
 #include "catalogue/selection.h"
 #include "operations/op_state.h"
 #include "sim/sim_card.h"
+#include "support/machine_gaps.h"
 #include "support/real_clock_platform.h"
 
 namespace {
@@ -161,5 +162,6 @@ int main(int argc, char** argv) {
         report("verify", d, verify_times, d.verify_waits_per_byte);
         if (d.dev_class == 1) report_port_work(runs);
     }
+    print_machine_gaps(3.0);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "console/keyboard.h"
 #include "operations/op_state.h"
 #include "sim/sim_card.h"
+#include "support/machine_gaps.h"
 #include "support/real_clock_platform.h"
 
 namespace {
@@ -109,5 +110,6 @@ int main(int argc, char** argv) {
     std::printf("%-16s %9.1f ms %9.1f ms %9.1f ms %9.1f ms %8.4f %8.4f %8.4f\n", "27C512 program", floor / 1e6,
                 *std::min_element(times.begin(), times.end()) / 1e6, med / 1e6, med_alone / 1e6, med / floor,
                 med_alone / floor, med / med_alone);
+    print_machine_gaps(3.0);
     return 0;
 }
