@@ -93,7 +93,8 @@ void report_poll_cost() {
 
 // 65536 waits back to back, the time stamp before each kept: wait i is the
 // interval to the next stamp (one clock read and a store more than the wait).
-void report_run(int d) {
+// Returns the median excess.
+double report_run(int d) {
     constexpr std::size_t waits = 0x10000;
     std::vector<std::uint64_t> stamps(waits + 1);
     const long switches = involuntary_switches();
@@ -119,17 +120,41 @@ void report_run(int d) {
                 pct(0.999), total / waits, sorted.back(), 1 + total / waits / nominal, 1 + pct(0.5) / nominal);
     for (double sh : share) std::printf(" %5.1f%%", total > 0 ? 100 * sh / total : 0.0);
     std::printf(" %5ld\n", switched);
+    return pct(0.5);
 }
 
-// The same length of time spent reading the clock alone.
-void report_gaps(double seconds) {
+// What the gaps alone would make of the same waits: waits of nominal length plus
+// the median excess, back to back over the gaps a loop that only reads the clock
+// recorded. A gap the wait's end falls in moves the end to the gap's end; a gap
+// before it is absorbed. Returns the mean wait over nominal.
+double predicted_from_gaps(const machine_gaps& g, std::uint64_t t0, double nominal, double median_excess) {
+    const auto length = static_cast<std::uint64_t>(nominal + median_excess);
+    const std::uint64_t end = t0 + g.span_ns;
+    std::uint64_t t = t0, waits = 0;
+    auto next = g.list.begin();
+    while (t + length < end) {
+        std::uint64_t wait_end = t + length;
+        while (next != g.list.end() && next->second <= wait_end) ++next;
+        if (next != g.list.end() && next->first < wait_end) wait_end = next->second;
+        t = wait_end, ++waits;
+    }
+    return static_cast<double>(t - t0) / static_cast<double>(waits) / nominal;
+}
+
+// The same length of time spent reading the clock alone, and what its gaps
+// predict for the two runs before it.
+void report_gaps(double seconds, const double median_excess[2]) {
     const long switches = involuntary_switches();
-    const machine_gaps g = measure_machine_gaps(seconds);
+    const std::uint64_t t0 = clock_platform.clock_ns();
+    const machine_gaps g = measure_machine_gaps(seconds, true);
     std::printf("clock reads alone for %.1f s, gaps between two reads: 1-5 us %lu (%.4f of the time), 5-100 us %lu"
                 " (%.4f), beyond %lu (%.4f); %ld involuntary switches\n",
                 seconds, static_cast<unsigned long>(g.count[0]), g.fraction(0), static_cast<unsigned long>(g.count[1]),
                 g.fraction(1), static_cast<unsigned long>(g.count[2]), g.fraction(2),
                 involuntary_switches() - switches);
+    std::printf("  the waits over these gaps, mean/nom: delay_50us %.4f, delay_100us %.4f\n",
+                predicted_from_gaps(g, t0, static_cast<double>(delay_nominal_ns(6)), median_excess[0]),
+                predicted_from_gaps(g, t0, static_cast<double>(delay_nominal_ns(5)), median_excess[1]));
 }
 
 void report_runs(int repeats) {
@@ -140,8 +165,8 @@ void report_runs(int repeats) {
     std::printf("%-12s %6s %6s %6s %6s %6s %8s %8s %8s %6s %6s %6s %6s %5s\n", "delay", "med", "p90", "p99",
                 "p99.9", "mean", "max", "mean/nom", "med/nom", "<1us", "1-5us", "5-100", ">100", "csw");
     for (int r = 0; r < repeats; ++r) {
-        for (int d : {6, 5}) report_run(d);
-        report_gaps(0x10000 * static_cast<double>(delay_nominal_ns(6)) / 1e9);
+        const double median_excess[2] = {report_run(6), report_run(5)};
+        report_gaps(0x10000 * static_cast<double>(delay_nominal_ns(6)) / 1e9, median_excess);
     }
 }
 

@@ -11,12 +11,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 struct machine_gaps {
     // Gaps of 1-5 us, 5-100 us and beyond: how many, and their total length.
     std::uint64_t count[3] = {};
     std::uint64_t ns[3] = {};
     std::uint64_t span_ns = 0;
+    // Each gap's first and last clock reading, when asked for.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> list;
 
     double fraction() const { return static_cast<double>(ns[0] + ns[1] + ns[2]) / static_cast<double>(span_ns); }
     double fraction(int size) const { return static_cast<double>(ns[size]) / static_cast<double>(span_ns); }
@@ -28,8 +32,9 @@ inline std::uint64_t machine_gaps_clock_ns() {
     return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
 }
 
-inline machine_gaps measure_machine_gaps(double seconds) {
+inline machine_gaps measure_machine_gaps(double seconds, bool keep_list = false) {
     machine_gaps g;
+    if (keep_list) g.list.reserve(1 << 16);
     const std::uint64_t t0 = machine_gaps_clock_ns(), end = t0 + static_cast<std::uint64_t>(seconds * 1e9);
     std::uint64_t last = t0, now = t0;
     while (now < end) {
@@ -38,6 +43,7 @@ inline machine_gaps measure_machine_gaps(double seconds) {
             const int size = gap <= 5000 ? 0 : gap <= 100000 ? 1 : 2;
             ++g.count[size];
             g.ns[size] += gap;
+            if (keep_list) g.list.emplace_back(last, now);
         }
         last = now;
     }
