@@ -90,12 +90,28 @@ const byte_loop& loop_of(program_loop loop) {
     return nothing;
 }
 
-void pulse_wait() {
+namespace {
+
+// The row's pulse wait and its place in the delay table (for its nominal length).
+struct pulse_delay {
+    void (*wait)();
+    int which;
+};
+pulse_delay row_pulse_delay() {
     switch (current_row().algorithm) {
-        case algorithm_normal: delay_10ms(); break;
-        case algorithm_intelligent: delay_1ms(); break;
-        default: delay_100us(); break;
+        case algorithm_normal: return {delay_10ms, 0};
+        case algorithm_intelligent: return {delay_1ms, 3};
+        default: return {delay_100us, 5};
     }
+}
+
+}  // namespace
+
+void pulse_wait() { row_pulse_delay().wait(); }
+
+int pulse_waits_lasting(std::uint64_t ns) {
+    const std::uint64_t one = delay_nominal_ns(row_pulse_delay().which);
+    return static_cast<int>((ns + one - 1) / one);
 }
 
 void pulse_waits(int n) {
