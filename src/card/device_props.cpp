@@ -37,9 +37,11 @@ constexpr device_props ns(int config, pl loop) {
 }
 
 const props_row rows[] = {
-    {0, 1, 1, eprom(0, pl::eprom_ce_high)},
+    // The 25 V parts program with one 50 ms pulse a byte, whatever the algorithm.
+    {0, 1, 1, with(eprom(0, pl::eprom_ce_high), &device_props::pulse_of_50ms)},
     {0, 2, 2, eprom(0, pl::eprom_ce_low)},
-    {0, 3, 5, eprom(1, pl::eprom_vpp_pulsed)},
+    {0, 3, 3, with(eprom(1, pl::eprom_vpp_pulsed), &device_props::pulse_of_50ms)},
+    {0, 4, 5, eprom(1, pl::eprom_vpp_pulsed)},
     {0, 6, 7, eprom(2, pl::eprom_pgm)},
     {0, 8, 9, eprom(3, pl::eprom_pgm)},
     {0, 10, 10, eprom(4, pl::eprom_ce_low)},

@@ -105,13 +105,24 @@ pulse_delay row_pulse_delay() {
     }
 }
 
+// As many of the row's pulse waits as last at least ns together.
+int pulse_waits_lasting(std::uint64_t ns) {
+    const std::uint64_t one = delay_nominal_ns(row_pulse_delay().which);
+    return static_cast<int>((ns + one - 1) / one);
+}
+
 }  // namespace
 
 void pulse_wait() { row_pulse_delay().wait(); }
 
-int pulse_waits_lasting(std::uint64_t ns) {
-    const std::uint64_t one = delay_nominal_ns(row_pulse_delay().which);
-    return static_cast<int>((ns + one - 1) / one);
+void program_pulse() {
+    // The 2716 and 2732 program a byte with one 50 ms pulse (their programming
+    // procedure); a 10 ms, 1 ms or 100 us pulse is too short for them. Their pulse
+    // is as many of the algorithm's own waits as make 50 ms (five of 10 ms, 46 of
+    // 1 ms, 456 of 100 us: 50.1-54.9 ms), so the pulse count, the retries and the
+    // Intelligent overprogram pulse keep their rules.
+    constexpr std::uint64_t pulse_of_50ms_ns = 50000000;
+    pulse_waits(current_props().pulse_of_50ms ? pulse_waits_lasting(pulse_of_50ms_ns) : 1);
 }
 
 void pulse_waits(int n) {

@@ -93,7 +93,7 @@ void vpp_pulsed_step(std::uint8_t byte) {
     // The 27256 (21 V) gets its CE pulse too: with CE high its data sheets' mode
     // table has it in program inhibit, so VPP alone programs nothing.
     ce_on();
-    pulse_wait();
+    program_pulse();
     ce_off();
     data_bus_input();
     vpp_off();
@@ -138,20 +138,13 @@ bool vpp_pulsed_byte(std::uint32_t, std::uint8_t byte) {
 
 // ---- 2716 (25 V): the pulse is CE high ----
 
-// The 2716 programs a byte with one 50 ms pulse (its data sheets' programming
-// procedure); a 10 ms, 1 ms or 100 us pulse is too short for it. So its program
-// step holds CE high for as many of the algorithm's waits as make 50 ms (five
-// 10 ms waits, 46 of 1 ms, 456 of 100 us: 50.1-54.9 ms); the overprogram pulse
-// after a match is the algorithm's own.
-constexpr std::uint64_t the_2716_pulse_ns = 50000000;
-
 void ce_high_step(std::uint8_t byte) {
     data_bus_output();
     ce_on();
     oe_off();
     data_write(byte);
     ce_off();
-    pulse_waits(pulse_waits_lasting(the_2716_pulse_ns));
+    program_pulse();
     ce_on();
     data_bus_input();
 }

@@ -213,32 +213,33 @@ TEST_P(pulses, follow_the_algorithm) {
 INSTANTIATE_TEST_SUITE_P(algorithms, pulses, ::testing::ValuesIn(pulse_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The 2716 programs with one 50 ms pulse a byte: under Normal and Intelligent its
-// program step holds CE high for 50-55 ms, made of the algorithm's own waits, and
-// the byte takes. Quick pulse runs it at 13 V, where nothing programs a 25 V part:
-// the pass fails and says so.
-TEST_F(program_pass, the_2716_takes_one_50_ms_pulse_whatever_the_algorithm) {
-    struct { std::int16_t algorithm; bool ok; } cases[] = {
-        {algorithm_normal, true}, {algorithm_intelligent, true}, {algorithm_quick_pulse, false}};
+// The 25 V 2716 and 2732 program with one 50 ms pulse a byte: under Normal and
+// Intelligent their program step lasts 50-55 ms, made of the algorithm's own
+// waits, and the byte takes. Quick pulse runs them at 13 V, where a 25 V part does
+// not program: the pass fails and says so.
+TEST_F(program_pass, the_25V_parts_take_one_50_ms_pulse_whatever_the_algorithm) {
     std::uint32_t address = 0x300;  // the part stays in the socket: a fresh byte each time
-    for (const auto& c : cases) {
-        SCOPED_TRACE(speed_names[c.algorithm]);
-        catalogue_row(general, 0).algorithm = c.algorithm;
-        choose(general, 0);
-        card.socket_chip()->set_pulses_needed(1);
-        card.socket_chip()->clear_pulses();
-        set_range(0x10, address, 1);
-        buffer[0x10] = 0x5A;
-        program();
-        EXPECT_EQ(op_state.op_ok, c.ok ? 1 : 0);
-        EXPECT_EQ(chip()[address], c.ok ? 0x5A : 0xFF);
-        const auto& log = card.socket_chip()->pulses();
-        ASSERT_EQ(log.size(), c.ok ? 1u : 0u);
-        if (c.ok) {
-            EXPECT_GE(log[0].length_ns, 50000000u);
-            EXPECT_LE(log[0].length_ns, 55000000u);
+    for (int type : {0, 2}) {
+        for (std::int16_t algorithm : {algorithm_normal, algorithm_intelligent, algorithm_quick_pulse}) {
+            SCOPED_TRACE(std::string(catalogue_row(general, type).label) + " " + speed_names[algorithm]);
+            catalogue_row(general, type).algorithm = algorithm;
+            choose(general, type);
+            card.socket_chip()->set_pulses_needed(1);
+            card.socket_chip()->clear_pulses();
+            set_range(0x10, address, 1);
+            buffer[0x10] = 0x5A;
+            program();
+            const bool ok = algorithm != algorithm_quick_pulse;
+            EXPECT_EQ(op_state.op_ok, ok ? 1 : 0);
+            EXPECT_EQ(chip()[address], ok ? 0x5A : 0xFF);
+            const auto& log = card.socket_chip()->pulses();
+            ASSERT_EQ(log.size(), ok ? 1u : 0u);
+            if (ok) {
+                EXPECT_GE(log[0].length_ns, 50000000u);
+                EXPECT_LE(log[0].length_ns, 55000000u);
+            }
+            ++address;
         }
-        ++address;
     }
 }
 

@@ -42,7 +42,7 @@ struct kind_case {
 const kind_case kinds[] = {
     {"2716", 0, 1, 0x800, 0, 3, recipe::ce_high_pulse, 50 * ms},
     {"2716B", 0, 2, 0x800, 0, 0, recipe::ce_low_pulse, 100 * us},
-    {"2732", 0, 3, 0x1000, 1, 3, recipe::oe_vpp, 1 * ms},
+    {"2732", 0, 3, 0x1000, 1, 3, recipe::oe_vpp, 50 * ms},
     {"2732A", 0, 4, 0x1000, 1, 2, recipe::oe_vpp, 1 * ms},
     {"2732B", 0, 5, 0x1000, 1, 0, recipe::oe_vpp, 100 * us},
     {"2764", 0, 6, 0x2000, 2, 2, recipe::pgm_pulse, 1 * ms},
