@@ -13,12 +13,11 @@ constexpr pin_state hi(int pin) { return {pin, level::high}; }
 constexpr std::uint64_t us = 1000, ms = 1000000;
 // Programming levels: the 25 V and 21 V NMOS parts and the 12.5-13 V parts.
 constexpr double v25_min = 24.0, v25_max = 26.0, v21_min = 20.0, v21_max = 22.0, v12_min = 12.0, v12_max = 14.0;
-// The 25 V parts (2716, 2732) program with one 50 ms pulse a byte (their
-// programming procedure; nothing in their sheets makes a shorter one do). The 21 V
-// parts are taken to take the 1 ms pulses of the Intelligent algorithm (no sheet
-// in hand gives their pulse: docs/chips.md, open); the 12.5 V generation 100 us
-// ones (Quick pulse); the NS CMOS parts their 0.5 ms pulses.
-constexpr std::uint64_t standard_pulse = 50 * ms, nmos_pulse = 1 * ms, fast_pulse = 100 * us, ns_pulse = 500 * us;
+// The NMOS parts that program at 25 V or 21 V take one 50 ms pulse a byte (the
+// 2716's programming procedure; the NTE2764's "one-pulse programming", 420 s for
+// its 8192 bytes); nothing in their sheets makes a shorter one do. The 12.5 V
+// generation takes 100 us pulses (Quick pulse); the NS CMOS parts their 0.5 ms ones.
+constexpr std::uint64_t nmos_pulse = 50 * ms, fast_pulse = 100 * us, ns_pulse = 500 * us;
 // The longest self-timed write cycle the data sheets give (Atmel AT28C256:
 // "Page Write Cycle Time: 3 ms or 10 ms Maximum"); the shortest byte-load limit
 // of a page (AT28C256: "Each successive byte must be written within 150 us").
@@ -61,11 +60,11 @@ struct model_row {
 };
 
 const model_row rows[] = {
-    {0, 1, 1, {"2716", ws::eprom_cells, pin23, v25_min, v25_max, ce_high_pulse, ce_oe_low, standard_pulse, 0, 0, r25}},
+    {0, 1, 1, {"2716", ws::eprom_cells, pin23, v25_min, v25_max, ce_high_pulse, ce_oe_low, nmos_pulse, 0, 0, r25}},
     // No data sheet of a "2716B" was found; the row is taken for a 12.5 V 2716
     // that programs like the 27256 family (see docs/chips.md, open).
     {0, 2, 2, {"2716B", ws::eprom_cells, pin23, v12_min, v12_max, ce_low_pulse, ce_high_verify, fast_pulse, 0, 0, r12}},
-    {0, 3, 3, {"2732", ws::eprom_cells, oe, v25_min, v25_max, ce_low_only, none, standard_pulse, 0, 0, r25}},
+    {0, 3, 3, {"2732", ws::eprom_cells, oe, v25_min, v25_max, ce_low_only, none, nmos_pulse, 0, 0, r25}},
     {0, 4, 4, {"2732A", ws::eprom_cells, oe, v21_min, v21_max, ce_low_only, none, nmos_pulse, 0, 0, r21}},
     {0, 5, 5, {"2732B", ws::eprom_cells, oe, v12_min, v12_max, ce_low_only, none, fast_pulse, 0, 0, r12}},
     {0, 6, 6, {"2764", ws::eprom_cells, pin1, v21_min, v21_max, pgm_pulse, pgm_verify, nmos_pulse, 0, 0, r21}},

@@ -116,11 +116,11 @@ int pulse_waits_lasting(std::uint64_t ns) {
 void pulse_wait() { row_pulse_delay().wait(); }
 
 void program_pulse() {
-    // The 2716 and 2732 program a byte with one 50 ms pulse (their programming
-    // procedure); a 10 ms, 1 ms or 100 us pulse is too short for them. Their pulse
-    // is as many of the algorithm's own waits as make 50 ms (five of 10 ms, 46 of
-    // 1 ms, 456 of 100 us: 50.1-54.9 ms), so the pulse count, the retries and the
-    // Intelligent overprogram pulse keep their rules.
+    // The 21 V and 25 V NMOS EPROMs program a byte with one 50 ms pulse (their
+    // programming procedure); a 10 ms, 1 ms or 100 us pulse is too short for them.
+    // Their pulse is as many of the algorithm's own waits as make 50 ms (five of
+    // 10 ms, 46 of 1 ms, 456 of 100 us: 50.1-54.9 ms), so the pulse count, the
+    // retries and the Intelligent overprogram pulse keep their rules.
     constexpr std::uint64_t pulse_of_50ms_ns = 50000000;
     pulse_waits(current_props().pulse_of_50ms ? pulse_waits_lasting(pulse_of_50ms_ns) : 1);
 }

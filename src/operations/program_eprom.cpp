@@ -53,7 +53,7 @@ void pgm_step(std::uint8_t byte) {
     oe_off();
     data_write(byte);
     pgm_on();
-    pulse_wait();
+    program_pulse();
     pgm_off();
 }
 std::uint8_t pgm_read() {

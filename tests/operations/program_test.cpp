@@ -171,8 +171,6 @@ const pulse_case pulse_cases[] = {
     {"normal_single_pulse_then_error_0A", general, 9, algorithm_normal, 2, 1, 0, false},
     {"quick_pulse_50_is_the_limit_0A", general, 9, algorithm_quick_pulse, 50, 50, 0, true},
     {"quick_pulse_51_fails_0A", general, 9, algorithm_quick_pulse, 51, 50, 0, false},
-    {"intelligent_0C", general, 3, algorithm_intelligent, 2, 2, 6, true},
-    {"intelligent_0C_27256HV", general, 10, algorithm_intelligent, 2, 2, 6, true},
     {"normal_27C513_starts_at_one_pulse", general, 13, algorithm_normal, 3, 3, 0, true},
     {"intelligent_27C513", general, 13, algorithm_intelligent, 2, 2, 6, true},
     {"intelligent_2A", intel, 8, algorithm_intelligent, 2, 2, 6, true},
@@ -213,13 +211,14 @@ TEST_P(pulses, follow_the_algorithm) {
 INSTANTIATE_TEST_SUITE_P(algorithms, pulses, ::testing::ValuesIn(pulse_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The 25 V 2716 and 2732 program with one 50 ms pulse a byte: under Normal and
-// Intelligent their program step lasts 50-55 ms, made of the algorithm's own
-// waits, and the byte takes. Quick pulse runs them at 13 V, where a 25 V part does
-// not program: the pass fails and says so.
-TEST_F(program_pass, the_25V_parts_take_one_50_ms_pulse_whatever_the_algorithm) {
+// The 21 V and 25 V NMOS parts program with one 50 ms pulse a byte: under Normal
+// and Intelligent their program step lasts 50-55 ms, made of the algorithm's own
+// waits (loops 0-B, 0-C and 0-D), and the byte takes. Quick pulse runs them at
+// 13 V, where they do not program: the pass fails and says so.
+TEST_F(program_pass, the_nmos_parts_take_one_50_ms_pulse_whatever_the_algorithm) {
     std::uint32_t address = 0x300;  // the part stays in the socket: a fresh byte each time
-    for (int type : {0, 2}) {
+    // 2716, 2732, 2732A, 2764, 27128, 27256 and 27512 at 21 V or 25 V.
+    for (int type : {0, 2, 3, 5, 7, 10, 12}) {
         for (std::int16_t algorithm : {algorithm_normal, algorithm_intelligent, algorithm_quick_pulse}) {
             SCOPED_TRACE(std::string(catalogue_row(general, type).label) + " " + speed_names[algorithm]);
             catalogue_row(general, type).algorithm = algorithm;
