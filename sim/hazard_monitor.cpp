@@ -60,7 +60,7 @@ void hazard_monitor::check_ratings(const socket_lines& lines, chip& c) {
         const double v = lines.volts[pin];
         if (v <= role.rating) continue;
         char s[128];
-        std::snprintf(s, sizeof s, "%.1f V on pin %d (%s), above its absolute maximum of %.2f V", v, pin, role.name,
+        std::snprintf(s, sizeof s, "%.2f V on pin %d (%s), above its absolute maximum of %.2f V", v, pin, role.name,
                       role.rating);
         report(s);
         c.damage();

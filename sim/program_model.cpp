@@ -13,9 +13,11 @@ constexpr pin_state hi(int pin) { return {pin, level::high}; }
 constexpr std::uint64_t us = 1000, ms = 1000000;
 // Programming levels: the 25 V and 21 V NMOS parts and the 12.5-13 V parts.
 constexpr double v25_min = 24.0, v25_max = 26.0, v21_min = 20.0, v21_max = 22.0, v12_min = 12.0, v12_max = 14.0;
-// The NMOS parts want millisecond pulses; the 12.5 V generation takes 100 us ones
-// (Quick pulse); the NS CMOS parts take their 0.5 ms pulses.
-constexpr std::uint64_t nmos_pulse = 1 * ms, fast_pulse = 100 * us, ns_pulse = 500 * us;
+// The NMOS parts that program at 25 V or 21 V take one 50 ms pulse a byte (the
+// 2716's programming procedure; the NTE2764's "one-pulse programming", 420 s for
+// its 8192 bytes); nothing in their sheets makes a shorter one do. The 12.5 V
+// generation takes 100 us pulses (Quick pulse); the NS CMOS parts their 0.5 ms ones.
+constexpr std::uint64_t nmos_pulse = 50 * ms, fast_pulse = 100 * us, ns_pulse = 500 * us;
 // The longest self-timed write cycle the data sheets give (Atmel AT28C256:
 // "Page Write Cycle Time: 3 ms or 10 ms Maximum"); the shortest byte-load limit
 // of a page (AT28C256: "Each successive byte must be written within 150 us").
@@ -24,9 +26,9 @@ constexpr std::uint64_t eeprom_cycle = 10 * ms, page_load_window = 150 * us;
 // Absolute maximum ratings {VPP pin, OE, VCC, other pins}, by generation.
 // 25 V NMOS (SGS-Thomson M2716: VPP -0.3 to 26.5 V, VCC and inputs -0.3 to 6 V).
 constexpr pin_ratings r25{26.5, 6.0, 6.0, 6.0};
-// 21 V NMOS (M2732A, NTE2764: VPP -0.6 to 22 V, inputs -0.6 to 6 V). VCC: the
-// fast algorithms raise it to 6.15 V, inside the programming band of 6.0 +/- 0.25 V.
-constexpr pin_ratings r21{22.0, 6.0, 6.25, 6.0};
+// 21 V NMOS (M2732A: VCC and inputs -0.6 to 6 V, VPP -0.6 to 22 V; NTE2764:
+// VCC -0.6 to +6 V, VPP -0.6 to +22 V, inputs and outputs -0.6 to +6 V).
+constexpr pin_ratings r21{22.0, 6.0, 6.0, 6.0};
 // 12.5 V generation (SGS-Thomson M27512: VPP -0.6 to 14 V, VCC and inputs -0.6 to 6.5 V).
 constexpr pin_ratings r12{14.0, 6.5, 6.5, 6.5};
 // 5 V CMOS EEPROMs (Atmel AT28C256 and AT28C16: inputs -0.6 to 6.25 V, OE and A9

@@ -90,12 +90,39 @@ const byte_loop& loop_of(program_loop loop) {
     return nothing;
 }
 
-void pulse_wait() {
+namespace {
+
+// The row's pulse wait and its place in the delay table (for its nominal length).
+struct pulse_delay {
+    void (*wait)();
+    int which;
+};
+pulse_delay row_pulse_delay() {
     switch (current_row().algorithm) {
-        case algorithm_normal: delay_10ms(); break;
-        case algorithm_intelligent: delay_1ms(); break;
-        default: delay_100us(); break;
+        case algorithm_normal: return {delay_10ms, 0};
+        case algorithm_intelligent: return {delay_1ms, 3};
+        default: return {delay_100us, 5};
     }
+}
+
+// As many of the row's pulse waits as last at least ns together.
+int pulse_waits_lasting(std::uint64_t ns) {
+    const std::uint64_t one = delay_nominal_ns(row_pulse_delay().which);
+    return static_cast<int>((ns + one - 1) / one);
+}
+
+}  // namespace
+
+void pulse_wait() { row_pulse_delay().wait(); }
+
+void program_pulse() {
+    // The 21 V and 25 V NMOS EPROMs program a byte with one 50 ms pulse (their
+    // programming procedure); a 10 ms, 1 ms or 100 us pulse is too short for them.
+    // Their pulse is as many of the algorithm's own waits as make 50 ms (five of
+    // 10 ms, 46 of 1 ms, 456 of 100 us: 50.1-54.9 ms), so the pulse count, the
+    // retries and the Intelligent overprogram pulse keep their rules.
+    constexpr std::uint64_t pulse_of_50ms_ns = 50000000;
+    pulse_waits(current_props().pulse_of_50ms ? pulse_waits_lasting(pulse_of_50ms_ns) : 1);
 }
 
 void pulse_waits(int n) {

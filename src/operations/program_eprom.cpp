@@ -53,7 +53,7 @@ void pgm_step(std::uint8_t byte) {
     oe_off();
     data_write(byte);
     pgm_on();
-    pulse_wait();
+    program_pulse();
     pgm_off();
 }
 std::uint8_t pgm_read() {
@@ -93,7 +93,7 @@ void vpp_pulsed_step(std::uint8_t byte) {
     // The 27256 (21 V) gets its CE pulse too: with CE high its data sheets' mode
     // table has it in program inhibit, so VPP alone programs nothing.
     ce_on();
-    pulse_wait();
+    program_pulse();
     ce_off();
     data_bus_input();
     vpp_off();
@@ -144,7 +144,7 @@ void ce_high_step(std::uint8_t byte) {
     oe_off();
     data_write(byte);
     ce_off();
-    pulse_wait();
+    program_pulse();
     ce_on();
     data_bus_input();
 }

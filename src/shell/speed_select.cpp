@@ -1,6 +1,7 @@
 // The programming algorithm of the current device row, chosen from what its
 // class and code allow.
 #include "catalogue/catalogue.h"
+#include "catalogue/device_names.h"
 #include "console/dialog_window.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -17,23 +18,9 @@ const dialog_spec speed_window{.body = {.top = 2, .left = 1, .bottom = 13, .righ
                                .title_col = 7,
                                .title = " Program speed select "};
 
-// Class 0 codes (dev_code) that cannot take quick pulses.
-bool slow_class0_code(int dev_code) {
-    for (int code : {0, 2, 3, 5, 7, 10, 12})
-        if (dev_code == code) return true;
-    return false;
-}
-
-// Whether the current device takes an algorithm (0 Normal, 1 Intelligent, 2 Quick pulse).
-bool speed_allowed(int algorithm) {
-    const int dev_class = selected_device.dev_class, dev_code = selected_device.dev_code;
-    switch (algorithm) {
-        case algorithm_normal: return dev_class == 0 || dev_class == 2;
-        case algorithm_intelligent: return dev_class == 0 || dev_class == 2 || (dev_class == 1 && dev_code == 0);
-        case algorithm_quick_pulse: return (dev_class == 0 && !slow_class0_code(dev_code)) || dev_class == 1 || dev_class == 2;
-        default: return false;
-    }
-}
+// Whether the current device takes an algorithm (0 Normal, 1 Intelligent, 2 Quick
+// pulse): the catalogue's rule, which the command line asks too.
+bool speed_allowed(int algorithm) { return algorithm_allowed(current_row(), algorithm); }
 
 struct speed_choice {
     int row;

@@ -42,7 +42,7 @@ void check_voltage(const voltage_case& c) {
 TEST_F(catalogue_state, class0_voltage_follows_code_unless_quick_pulse) {
     struct code_case {
         std::int16_t vpp_slow;         // Normal and Intelligent
-        std::int16_t keep_intelligent; // Normal always keeps VCC at 5 V
+        std::int16_t keep_intelligent; // Normal always keeps VCC at 5 V; so does every 21 V and 25 V part
         std::int16_t keep_quick;
     };
     const code_case by_code[13] = {
@@ -51,14 +51,14 @@ TEST_F(catalogue_state, class0_voltage_follows_code_unless_quick_pulse) {
         {3, 1, 1},  // 2732 25 V
         {2, 1, 1},  // 2732A 21 V
         {0, 0, 0},  // 2732B
-        {2, 0, 0},  // 2764 21 V
+        {2, 1, 1},  // 2764 21 V
         {0, 0, 0},  // 2764A
-        {2, 0, 0},  // 27128 21 V
+        {2, 1, 1},  // 27128 21 V
         {0, 0, 0},  // 27128A
         {0, 0, 0},  // 27256
-        {2, 0, 0},  // 27256HV 21 V
+        {2, 1, 1},  // 27256HV 21 V
         {0, 0, 0},  // 27512
-        {2, 0, 0},  // 27512HV 21 V
+        {2, 1, 1},  // 27512HV 21 V
     };
     for (int r = 0; r < 13; ++r) {
         ASSERT_EQ(catalogue_row(general, r).code, r + 1);

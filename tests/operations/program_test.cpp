@@ -171,9 +171,6 @@ const pulse_case pulse_cases[] = {
     {"normal_single_pulse_then_error_0A", general, 9, algorithm_normal, 2, 1, 0, false},
     {"quick_pulse_50_is_the_limit_0A", general, 9, algorithm_quick_pulse, 50, 50, 0, true},
     {"quick_pulse_51_fails_0A", general, 9, algorithm_quick_pulse, 51, 50, 0, false},
-    {"intelligent_0D", general, 0, algorithm_intelligent, 2, 2, 6, true},
-    {"intelligent_0C", general, 3, algorithm_intelligent, 2, 2, 6, true},
-    {"intelligent_0C_27256HV", general, 10, algorithm_intelligent, 2, 2, 6, true},
     {"normal_27C513_starts_at_one_pulse", general, 13, algorithm_normal, 3, 3, 0, true},
     {"intelligent_27C513", general, 13, algorithm_intelligent, 2, 2, 6, true},
     {"intelligent_2A", intel, 8, algorithm_intelligent, 2, 2, 6, true},
@@ -213,6 +210,37 @@ TEST_P(pulses, follow_the_algorithm) {
 
 INSTANTIATE_TEST_SUITE_P(algorithms, pulses, ::testing::ValuesIn(pulse_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The 21 V and 25 V NMOS parts program with one 50 ms pulse a byte: under Normal
+// and Intelligent their program step lasts 50-55 ms, made of the algorithm's own
+// waits (loops 0-B, 0-C and 0-D), and the byte takes. Quick pulse runs them at
+// 13 V, where they do not program: the pass fails and says so.
+TEST_F(program_pass, the_nmos_parts_take_one_50_ms_pulse_whatever_the_algorithm) {
+    std::uint32_t address = 0x300;  // the part stays in the socket: a fresh byte each time
+    // 2716, 2732, 2732A, 2764, 27128, 27256 and 27512 at 21 V or 25 V.
+    for (int type : {0, 2, 3, 5, 7, 10, 12}) {
+        for (std::int16_t algorithm : {algorithm_normal, algorithm_intelligent, algorithm_quick_pulse}) {
+            SCOPED_TRACE(std::string(catalogue_row(general, type).label) + " " + speed_names[algorithm]);
+            catalogue_row(general, type).algorithm = algorithm;
+            choose(general, type);
+            card.socket_chip()->set_pulses_needed(1);
+            card.socket_chip()->clear_pulses();
+            set_range(0x10, address, 1);
+            buffer[0x10] = 0x5A;
+            program();
+            const bool ok = algorithm != algorithm_quick_pulse;
+            EXPECT_EQ(op_state.op_ok, ok ? 1 : 0);
+            EXPECT_EQ(chip()[address], ok ? 0x5A : 0xFF);
+            const auto& log = card.socket_chip()->pulses();
+            ASSERT_EQ(log.size(), ok ? 1u : 0u);
+            if (ok) {
+                EXPECT_GE(log[0].length_ns, 50000000u);
+                EXPECT_LE(log[0].length_ns, 55000000u);
+            }
+            ++address;
+        }
+    }
+}
 
 // Quick pulse runs every class 0 row at 13 V, below the 21 V 2764's programming
 // level, so no pulse counts: the byte gets every strobe of loop 0-B, its limit of
@@ -264,7 +292,7 @@ TEST_F(program_pass, a_wrong_vpp_level_damages_the_chip_and_it_reads_back_wrong)
     EXPECT_TRUE(card.socket_chip()->damaged());
     EXPECT_EQ(op_state.op_ok, 0);
     ASSERT_FALSE(card.hazards().seen().empty());
-    EXPECT_EQ(card.hazards().seen()[0], "21.0 V on pin 1 (VPP), above its absolute maximum of 14.00 V");
+    EXPECT_EQ(card.hazards().seen()[0], "21.00 V on pin 1 (VPP), above its absolute maximum of 14.00 V");
     card.hazards().clear();
 }
 
@@ -288,7 +316,7 @@ TEST_F(pin22_reading, whenever_oe_is_inactive_loop_0D_puts_25V_on_the_2716s_OE) 
     EXPECT_EQ(op_state.op_ok, 0);
     const auto& seen = card.hazards().seen();
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen[0], "25.0 V on pin 22 (OE), above its absolute maximum of 6.00 V");
+    EXPECT_EQ(seen[0], "25.00 V on pin 22 (OE), above its absolute maximum of 6.00 V");
     card.hazards().clear();
 }
 

@@ -120,9 +120,9 @@ const hazard_case hazard_cases[] = {
      [](card_driver& d, std::uint64_t&) { d.socket_power_off(), d.vpp_on(), d.vpp_off(); },
      "VPP raised while VCC is off", true},
     {"21V_on_a_12V_part", [](card_driver& d, std::uint64_t&) { d.vpp_off(), d.vpp_select(2), d.vpp_on(); },
-     "21.0 V on pin 1 (VPP), above its absolute maximum of 14.00 V", true},
+     "21.00 V on pin 1 (VPP), above its absolute maximum of 14.00 V", true},
     {"vpp_on_an_address_pin", [](card_driver& d, std::uint64_t&) { d.pin23_vpp_on(); },
-     "12.5 V on pin 23 (an input), above its absolute maximum of 6.50 V", true},
+     "12.50 V on pin 23 (an input), above its absolute maximum of 6.50 V", true},
     {"card_and_chip_drive_the_bus",
      [](card_driver& d, std::uint64_t& now) {
          d.vpp_off(), d.oe_on(), d.data_bus_output();
@@ -156,6 +156,31 @@ TEST_F(eprom_2764a, a_programming_sequence_raises_no_hazard) {
     d.vpp_off(), d.ce_off(), d.socket_power_off();
     EXPECT_TRUE(card.hazards().seen().empty());
     EXPECT_FALSE(chip().damaged());
+}
+
+// The raised programming VCC (6.15 V) is within the 6.5 V of the 12.5 V parts and
+// above the 6 V the 21 V NMOS parts are rated for (M2732A, NTE2764).
+TEST(raised_vcc, harms_a_21V_2764_and_not_a_2764A) {
+    struct { int code; const char* part; const char* seen; } cases[] = {
+        {7, "2764A", nullptr},
+        {6, "2764", "6.15 V on pin 28 (VCC), above its absolute maximum of 6.00 V"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        sim::sim_card card;
+        card_driver d{card};
+        d.card_init();
+        d.select_device(0, c.code, 0x2000, 2);
+        d.op_prepare();
+        d.vcc_high();
+        if (!c.seen) {
+            EXPECT_TRUE(card.hazards().seen().empty());
+            continue;
+        }
+        ASSERT_EQ(card.hazards().seen().size(), 1u);
+        EXPECT_EQ(card.hazards().seen()[0], c.seen);
+        EXPECT_TRUE(card.socket_chip()->damaged());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(watch, hazards, ::testing::ValuesIn(hazard_cases),

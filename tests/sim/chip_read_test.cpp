@@ -223,7 +223,7 @@ TEST(socket_contents, a_driving_chip_shows_on_the_data_pins) {
     sim::sim_card card;
     card_driver d{card};
     d.card_init();
-    d.select_device(0, 6, 0x2000, 2);
+    d.select_device(0, 7, 0x2000, 2);  // a 2764A: a 21 V 2764 is rated 6 V on VCC
     card.socket_chip()->bytes()[0] = 0x81;
     d.op_prepare();
     d.vcc_high();
