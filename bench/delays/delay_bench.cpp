@@ -91,22 +91,47 @@ void report_poll_cost() {
                 per_poll[2], per_poll[0]);
 }
 
-// 65536 waits back to back, the time stamp before each kept: wait i is the
-// interval to the next stamp (one clock read and a store more than the wait).
-// Returns the median excess.
-double report_run(int d) {
-    constexpr std::size_t waits = 0x10000;
-    std::vector<std::uint64_t> stamps(waits + 1);
-    const long switches = involuntary_switches();
-    for (std::size_t i = 0; i < waits; ++i) {
-        stamps[i] = clock_platform.clock_ns();
-        delays[d]();
+// What the gaps of a stretch of clock reads alone would make of waits of a
+// given length back to back over the same stretch: a gap the end of a wait falls
+// in moves the end to the gap's end; a gap before the end is absorbed. Adds the
+// time and the number of waits that fit.
+void wait_over_gaps(const machine_gaps& g, std::uint64_t length, std::uint64_t& time, std::uint64_t& waits) {
+    const std::uint64_t end = g.start_ns + g.span_ns;
+    std::uint64_t t = g.start_ns;
+    auto next = g.list.begin();
+    while (t + length < end) {
+        std::uint64_t wait_end = t + length;
+        while (next != g.list.end() && next->second <= wait_end) ++next;
+        if (next != g.list.end() && next->first < wait_end) wait_end = next->second;
+        time += wait_end - t, ++waits, t = wait_end;
     }
-    stamps[waits] = clock_platform.clock_ns();
-    const long switched = involuntary_switches() - switches;
+}
+
+// 65536 waits in blocks of 64 back to back, the time stamp before each kept
+// (wait i is the interval to the next stamp: one clock read and a store more
+// than the wait). After each block the same length of clock reads alone, whose
+// gaps say what the machine took meanwhile, and what those gaps alone would make
+// of waits of nominal length plus the median excess.
+void report_run(int d) {
+    constexpr std::size_t blocks = 1024, block = 64;
     const double nominal = static_cast<double>(delay_nominal_ns(d));
-    std::vector<double> over(waits);
-    for (std::size_t i = 0; i < waits; ++i) over[i] = static_cast<double>(stamps[i + 1] - stamps[i]) - nominal;
+    std::vector<std::uint64_t> stamps(block + 1);
+    std::vector<double> over;
+    over.reserve(blocks * block);
+    std::vector<machine_gaps> stretches;
+    stretches.reserve(blocks);
+    const long switches = involuntary_switches();
+    for (std::size_t b = 0; b < blocks; ++b) {
+        for (std::size_t i = 0; i < block; ++i) {
+            stamps[i] = clock_platform.clock_ns();
+            delays[d]();
+        }
+        stamps[block] = clock_platform.clock_ns();
+        for (std::size_t i = 0; i < block; ++i) over.push_back(static_cast<double>(stamps[i + 1] - stamps[i]) - nominal);
+        stretches.push_back(measure_machine_gaps(block * nominal / 1e9, true));
+    }
+    const long switched = involuntary_switches() - switches;
+    const double waits = static_cast<double>(over.size());
     const double total = std::accumulate(over.begin(), over.end(), 0.0);
     // Where the excess lies: a wait a few polls past nominal ended on time; one
     // microseconds or milliseconds past it was not running at its end.
@@ -116,58 +141,30 @@ double report_run(int d) {
     std::vector<double> sorted = over;
     std::sort(sorted.begin(), sorted.end());
     auto pct = [&](double p) { return sorted[static_cast<std::size_t>(p * (waits - 1))]; };
+    std::uint64_t gap_ns = 0, span_ns = 0, model_time = 0, model_waits = 0;
+    for (const machine_gaps& g : stretches) {
+        gap_ns += g.ns[0] + g.ns[1] + g.ns[2], span_ns += g.span_ns;
+        wait_over_gaps(g, static_cast<std::uint64_t>(nominal + pct(0.5)), model_time, model_waits);
+    }
     std::printf("%-12s %6.0f %6.0f %6.0f %6.0f %6.0f %8.0f %8.4f %8.4f", names[d], pct(0.5), pct(0.9), pct(0.99),
                 pct(0.999), total / waits, sorted.back(), 1 + total / waits / nominal, 1 + pct(0.5) / nominal);
     for (double sh : share) std::printf(" %5.1f%%", total > 0 ? 100 * sh / total : 0.0);
-    std::printf(" %5ld\n", switched);
-    return pct(0.5);
-}
-
-// What the gaps alone would make of the same waits: waits of nominal length plus
-// the median excess, back to back over the gaps a loop that only reads the clock
-// recorded. A gap the wait's end falls in moves the end to the gap's end; a gap
-// before it is absorbed. Returns the mean wait over nominal.
-double predicted_from_gaps(const machine_gaps& g, std::uint64_t t0, double nominal, double median_excess) {
-    const auto length = static_cast<std::uint64_t>(nominal + median_excess);
-    const std::uint64_t end = t0 + g.span_ns;
-    std::uint64_t t = t0, waits = 0;
-    auto next = g.list.begin();
-    while (t + length < end) {
-        std::uint64_t wait_end = t + length;
-        while (next != g.list.end() && next->second <= wait_end) ++next;
-        if (next != g.list.end() && next->first < wait_end) wait_end = next->second;
-        t = wait_end, ++waits;
-    }
-    return static_cast<double>(t - t0) / static_cast<double>(waits) / nominal;
-}
-
-// The same length of time spent reading the clock alone, and what its gaps
-// predict for the two runs before it.
-void report_gaps(double seconds, const double median_excess[2]) {
-    const long switches = involuntary_switches();
-    const std::uint64_t t0 = clock_platform.clock_ns();
-    const machine_gaps g = measure_machine_gaps(seconds, true);
-    std::printf("clock reads alone for %.1f s, gaps between two reads: 1-5 us %lu (%.4f of the time), 5-100 us %lu"
-                " (%.4f), beyond %lu (%.4f); %ld involuntary switches\n",
-                seconds, static_cast<unsigned long>(g.count[0]), g.fraction(0), static_cast<unsigned long>(g.count[1]),
-                g.fraction(1), static_cast<unsigned long>(g.count[2]), g.fraction(2),
-                involuntary_switches() - switches);
-    std::printf("  the waits over these gaps, mean/nom: delay_50us %.4f, delay_100us %.4f\n",
-                predicted_from_gaps(g, t0, static_cast<double>(delay_nominal_ns(6)), median_excess[0]),
-                predicted_from_gaps(g, t0, static_cast<double>(delay_nominal_ns(5)), median_excess[1]));
+    std::printf(" %5ld %7.4f %8.4f\n", switched, static_cast<double>(gap_ns) / static_cast<double>(span_ns),
+                static_cast<double>(model_time) / static_cast<double>(model_waits) / nominal);
 }
 
 void report_runs(int repeats) {
     report_poll_cost();
-    std::printf("\nruns of 65536 waits back to back, each timed: ns past nominal (median, p90, p99, p99.9,\n"
-                "mean, max); the wait's mean and median over nominal; the share of the whole excess in\n"
-                "the waits up to 1 us past nominal, 1-5 us, 5-100 us and beyond; involuntary switches\n");
-    std::printf("%-12s %6s %6s %6s %6s %6s %8s %8s %8s %6s %6s %6s %6s %5s\n", "delay", "med", "p90", "p99",
-                "p99.9", "mean", "max", "mean/nom", "med/nom", "<1us", "1-5us", "5-100", ">100", "csw");
-    for (int r = 0; r < repeats; ++r) {
-        const double median_excess[2] = {report_run(6), report_run(5)};
-        report_gaps(0x10000 * static_cast<double>(delay_nominal_ns(6)) / 1e9, median_excess);
-    }
+    std::printf("\nruns of 65536 waits in blocks of 64, each wait timed: ns past nominal (median, p90, p99,\n"
+                "p99.9, mean, max); the wait's mean and median over nominal; the share of the whole excess\n"
+                "in the waits up to 1 us past nominal, 1-5 us, 5-100 us and beyond; involuntary switches;\n"
+                "between the blocks, clock reads alone: the share of their time lost in gaps over 1 us, and\n"
+                "the mean over nominal those gaps alone give waits of nominal length plus the median excess\n");
+    std::printf("%-12s %6s %6s %6s %6s %6s %8s %8s %8s %6s %6s %6s %6s %5s %7s %8s\n", "delay", "med", "p90", "p99",
+                "p99.9", "mean", "max", "mean/nom", "med/nom", "<1us", "1-5us", "5-100", ">100", "csw", "gaps",
+                "by gaps");
+    for (int r = 0; r < repeats; ++r)
+        for (int d : {6, 5}) report_run(d);
 }
 
 }  // namespace

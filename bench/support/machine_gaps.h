@@ -18,7 +18,7 @@ struct machine_gaps {
     // Gaps of 1-5 us, 5-100 us and beyond: how many, and their total length.
     std::uint64_t count[3] = {};
     std::uint64_t ns[3] = {};
-    std::uint64_t span_ns = 0;
+    std::uint64_t start_ns = 0, span_ns = 0;
     // Each gap's first and last clock reading, when asked for.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> list;
 
@@ -36,6 +36,7 @@ inline machine_gaps measure_machine_gaps(double seconds, bool keep_list = false)
     machine_gaps g;
     if (keep_list) g.list.reserve(1 << 16);
     const std::uint64_t t0 = machine_gaps_clock_ns(), end = t0 + static_cast<std::uint64_t>(seconds * 1e9);
+    g.start_ns = t0;
     std::uint64_t last = t0, now = t0;
     while (now < end) {
         now = machine_gaps_clock_ns();
