@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
+#include "cli/card_choice.h"
 #include "cli/cli_main.h"
-#include "platform/isa_ports.h"
 #include "platform/platform.h"
 #include "platform/linux_platform.h"
 #include "shell/startup.h"
@@ -17,36 +17,18 @@
 
 namespace {
 
-constexpr std::uint16_t card_base = 0x2A0;
-
 void complain(const std::string& text) { std::fprintf(stderr, "programmer: %s\n", text.c_str()); }
 
-// The simulated card, keeping its chip in the file PROGRAMMER_CHIP names when
-// that file can serve and no other program has it; null with a message otherwise.
-std::unique_ptr<sim::sim_card> open_sim_card() {
-    std::string error;
-    auto card = sim::open_program_card(std::getenv("PROGRAMMER_CHIP"), error);
-    if (!card) complain(error);
-    return card;
-}
-
-// The backend PROGRAMMER_CARD names: sim (the default) or isa. Null with a message
-// on standard error when it cannot start; the terminal is not touched yet then.
+// The backend PROGRAMMER_CARD names: sim (the default) or isa, the simulated card
+// keeping its chip in the file PROGRAMMER_CHIP names. Null with a message on
+// standard error when it cannot start; the terminal is not touched yet then.
 std::unique_ptr<platform::port_backend> open_card(sim::sim_card*& sim) {
     const char* choice = std::getenv("PROGRAMMER_CARD");
-    if (!choice || !*choice || std::strcmp(choice, "sim") == 0) {
-        auto card = open_sim_card();
-        sim = card.get();
-        return card;
-    }
-    if (std::strcmp(choice, "isa") == 0) {
-        std::string error;
-        auto card = platform::open_isa_card(card_base, error);
-        if (!card) complain(error);
-        return card;
-    }
-    complain(std::string("PROGRAMMER_CARD is \"") + choice + "\"; it must be \"sim\" or \"isa\"");
-    return nullptr;
+    const char* chip = std::getenv("PROGRAMMER_CHIP");
+    cli::opened_card c = cli::open_card(choice ? choice : "", "PROGRAMMER_CARD", chip ? chip : "", "PROGRAMMER_CHIP");
+    if (!c.backend) complain(c.error);
+    sim = c.sim;
+    return std::move(c.backend);
 }
 
 int run() {

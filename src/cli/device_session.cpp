@@ -7,17 +7,16 @@
 #include "card/card.h"
 #include "card/delays.h"
 #include "catalogue/selection.h"
+#include "cli/card_choice.h"
 #include "cli/cli_signals.h"
 #include "console/keyboard.h"
 #include "operations/op_state.h"
-#include "platform/isa_ports.h"
 #include "sim/sim_card.h"
 
 namespace cli {
 
 namespace {
 
-constexpr std::uint16_t card_base = 0x2A0;
 constexpr std::uint32_t buffer_size = 0x100000;
 
 std::string setting(const std::string& given, const char* variable) {
@@ -35,18 +34,11 @@ std::optional<failure> device_session::open(const cli_options& o) {
     const std::string chip = setting(o.chip, "PROGRAMMER_CHIP");
     if (given_card_) {
         used_card_ = given_card_;
-    } else if (card.empty() || card == "sim") {
-        std::string error;
-        auto s = sim::open_program_card(chip.c_str(), error, o.chip.empty() ? "PROGRAMMER_CHIP" : "--chip");
-        if (!s) return failure{exit_card, error};
-        sim_ = s.get();
-        card_ = std::move(s);
-    } else if (card == "isa") {
-        std::string error;
-        card_ = platform::open_isa_card(card_base, error);
-        if (!card_) return failure{exit_card, error};
     } else {
-        return failure{exit_card, "the card is \"" + card + "\"; it must be sim or isa (--card or PROGRAMMER_CARD)"};
+        opened_card c = open_card(card, "--card or PROGRAMMER_CARD", chip, o.chip.empty() ? "PROGRAMMER_CHIP" : "--chip");
+        if (!c.backend) return failure{exit_card, c.error};
+        sim_ = c.sim;
+        card_ = std::move(c.backend);
     }
     if (!used_card_) used_card_ = card_.get();
     platform_ = std::make_unique<platform::batch_platform>(*used_card_);

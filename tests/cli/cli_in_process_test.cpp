@@ -18,6 +18,7 @@
 #include "shell/app_state.h"
 #include "sim/sim_card.h"
 #include "support/pty_child.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -130,9 +131,8 @@ TEST_F(cli_against_dialog, sigint_mid_pass_leaves_the_card_idle_and_status_130) 
 }
 
 TEST(cli_progress, is_a_bar_redrawn_in_place_on_a_terminal) {
-    char tmpl[] = "/tmp/programmer-bar-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string chip = std::string(tmpl) + "/chip.dat", out = std::string(tmpl) + "/r.bin";
+    const temp_dir tmp("programmer-bar");  // outlives the child, which reads and writes there
+    const std::string chip = (tmp.path() / "chip.dat").string(), out = (tmp.path() / "r.bin").string();
     child_setup s;
     const child_result r = run_on_terminal(s, [&](int) {
         execl(PROGRAMMER_BIN, "programmer", "read", "-d", "27C32", "--maker", "TI", "--chip", chip.c_str(), "-o",
@@ -145,7 +145,6 @@ TEST(cli_progress, is_a_bar_redrawn_in_place_on_a_terminal) {
     EXPECT_NE(r.output.find("KB/s"), std::string::npos);
     EXPECT_NE(r.output.find("left"), std::string::npos);
     EXPECT_EQ(r.output.find("read: 10%"), std::string::npos) << "no plain lines on a terminal";
-    std::filesystem::remove_all(tmpl);
 }
 
 }  // namespace

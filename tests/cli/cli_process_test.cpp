@@ -12,21 +12,19 @@
 #include "json_reader.h"
 #include "process_runner.h"
 #include "sim/chip_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 class cli_process : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
+    const temp_dir tmp{"programmer-cli"};
+    const std::filesystem::path& dir = tmp.path();
 
     void SetUp() override {
-        char tmpl[] = "/tmp/programmer-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         unsetenv("PROGRAMMER_CHIP");
         unsetenv("PROGRAMMER_CARD");
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     process_result programmer(std::vector<std::string> args, const std::string& stdin_path = "/dev/null") {
         args.insert(args.begin(), PROGRAMMER_BIN);

@@ -11,6 +11,7 @@
 
 #include "cli/image_io.h"
 #include "files/image_formats.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -30,16 +31,13 @@ unsigned record_sum(const std::string& digits) {
 
 class image_file : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
+    const temp_dir tmp{"programmer-img"};
+    const std::filesystem::path& dir = tmp.path();
     std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(cli::image_space);
     void SetUp() override {
-        char tmpl[] = "/tmp/programmer-img-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         std::mt19937 gen(7);
         for (auto& b : bytes) b = static_cast<std::uint8_t>(gen());
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     cli::loaded_image reload(const std::string& text, const std::string& name) {
         const std::string path = (dir / name).string();
@@ -213,9 +211,8 @@ TEST(image_names, format_by_extension_and_word) {
 }
 
 TEST(image_write, a_failed_write_leaves_the_old_file_and_no_part_file) {
-    char tmpl[] = "/tmp/programmer-w-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::filesystem::path dir = tmpl;
+    const temp_dir tmp("programmer-w");
+    const std::filesystem::path& dir = tmp.path();
     const std::string target = (dir / "out.hex").string();
     std::ofstream(target) << "old";
     ASSERT_FALSE(cli::write_whole(target, "new").has_value());
@@ -229,7 +226,6 @@ TEST(image_write, a_failed_write_leaves_the_old_file_and_no_part_file) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++entries;
     EXPECT_EQ(entries, 1u) << "no file left beside";
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

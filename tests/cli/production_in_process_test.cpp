@@ -15,6 +15,7 @@
 #include "cli/production_run.h"
 #include "sim/chip_file.h"
 #include "sim/sim_card.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -33,13 +34,11 @@ std::string text_of(const std::filesystem::path& p) {
 
 class production_in_process : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
+    const temp_dir tmp{"programmer-prodin"};
+    const std::filesystem::path& dir = tmp.path();
     sim::sim_card card;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/programmer-prodin-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         std::vector<char> image(0x1000);
         for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7 + 3);
         std::ofstream(dir / "img.bin", std::ios::binary).write(image.data(), static_cast<std::streamsize>(image.size()));
@@ -50,7 +49,6 @@ class production_in_process : public ::testing::Test {
     void TearDown() override {
         cli::device_session::use_card(nullptr);
         cli::use_answers({});
-        std::filesystem::remove_all(dir);
     }
     int cli(std::vector<std::string> args) {
         args.insert(args.begin(), "programmer");

@@ -14,6 +14,7 @@
 
 #include "json_reader.h"
 #include "process_runner.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -36,13 +37,11 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 
 class production : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
+    const temp_dir tmp{"programmer-prod"};
+    const std::filesystem::path& dir = tmp.path();
     std::vector<std::uint8_t> image;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/programmer-prod-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         unsetenv("PROGRAMMER_CHIP");
         unsetenv("PROGRAMMER_CARD");
         std::mt19937 gen(20);
@@ -50,7 +49,6 @@ class production : public ::testing::Test {
         for (auto& b : image) b = static_cast<std::uint8_t>(gen());
         write_file("img.bin", image);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     void write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),

@@ -11,6 +11,7 @@
 #include "cli/run_log.h"
 #include "cli/serial_number.h"
 #include "json_reader.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -94,13 +95,8 @@ TEST(serial_word, refuses_what_does_not_fit_with_a_usage_status) {
 
 class serial_file : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        char tmpl[] = "/tmp/programmer-serial-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    const temp_dir tmp{"programmer-serial"};
+    const std::filesystem::path& dir = tmp.path();
 };
 
 TEST_F(serial_file, keeps_the_next_number_and_leaves_nothing_beside_it) {

@@ -13,23 +13,20 @@
 
 #include "platform/headless.h"
 #include "shell/startup.h"
+#include "support/temp_dir.h"
 
 class program_test : public ::testing::Test {
   protected:
     platform::headless_platform p;
-    std::filesystem::path dir, previous_dir;
+    const temp_dir tmp{"programmer-e2e"};
+    const std::filesystem::path& dir = tmp.path();
+    std::filesystem::path previous_dir;
 
     void SetUp() override {
         previous_dir = std::filesystem::current_path();
-        char tmpl[] = "/tmp/programmer-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         std::filesystem::current_path(dir);
     }
-    void TearDown() override {
-        std::filesystem::current_path(previous_dir);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::current_path(previous_dir); }
 
     // Runs the program; a script that runs out ends the run with status -1.
     int run() {

@@ -12,6 +12,7 @@
 #include "editor_fixture.h"
 #include "buffer/buffer.h"
 #include "buffer/work_range.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -47,14 +48,12 @@ TEST_F(views, display_buffer_lists_the_working_range) {
 
 class printing : public editor_test {
   protected:
-    std::filesystem::path dir;
+    const temp_dir tmp{"programmer-print"};
+    const std::filesystem::path& dir = tmp.path();
     std::string saved_printer;
     bool had_printer = false;
     void SetUp() override {
         editor_test::SetUp();
-        char tmpl[] = "/tmp/programmer-print-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         if (const char* v = std::getenv("PROGRAMMER_PRINTER")) had_printer = true, saved_printer = v;
         p.real_printer = true;
     }
@@ -63,7 +62,6 @@ class printing : public editor_test {
             setenv("PROGRAMMER_PRINTER", saved_printer.c_str(), 1);
         else
             unsetenv("PROGRAMMER_PRINTER");
-        std::filesystem::remove_all(dir);
     }
     std::string file_text(const std::filesystem::path& f) {
         std::ifstream in(f);

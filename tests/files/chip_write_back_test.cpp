@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "support/pty_child.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -68,15 +69,12 @@ std::string text_of(const fs::path& file) {
 class chip_write_back : public ::testing::TestWithParam<write_back_case> {
   protected:
     void SetUp() override {
-        char name[] = "/tmp/chip_write_back_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
         std::ofstream(chip(), std::ios::binary).write(erased.data(), static_cast<std::streamsize>(erased.size()));
         ASSERT_EQ(fs::file_size(chip()), chip_size);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    fs::path dir;
+    const temp_dir tmp{"chip_write_back"};
+    const fs::path& dir = tmp.path();
     fs::path chip() const { return dir / "chip.bin"; }
     const std::string erased = std::string(chip_size, '\xFF');
 };

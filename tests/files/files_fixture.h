@@ -20,6 +20,7 @@
 #include "files/file_state.h"
 #include "platform/headless.h"
 #include "support/program_state.h"
+#include "support/temp_dir.h"
 
 struct screen_picture {
     std::vector<std::string> rows;
@@ -74,7 +75,9 @@ class files_test : public ::testing::Test {
   protected:
     picture_platform p;
     std::vector<std::uint8_t> buffer;
-    fs::path dir, previous_dir;
+    const temp_dir tmp{"programmer-files"};
+    const fs::path& dir = tmp.path();
+    fs::path previous_dir;
 
     void SetUp() override { SetUpWith(0x100000); }
 
@@ -85,21 +88,11 @@ class files_test : public ::testing::Test {
         platform::set_platform(&p);
         use_buffer(capacity);
         previous_dir = fs::current_path();
-        char tmpl[] = "/tmp/programmer-files-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = fs::canonical(tmpl);
         fs::current_path(dir);
     }
 
     void TearDown() override {
         fs::current_path(previous_dir);
-        // Give back what a test made unreadable or read-only, then remove it all.
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
         platform::set_platform(nullptr);
     }
 

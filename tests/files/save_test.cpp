@@ -252,9 +252,8 @@ TEST_F(save, a_character_device_is_written_in_place) {
 }
 
 TEST(can_save_to, takes_new_names_files_and_character_devices_only) {
-    char tmpl[] = "/tmp/programmer-kinds-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path d = tmpl;
+    const temp_dir tmp("programmer-kinds");
+    const fs::path& d = tmp.path();
     write_bytes(d / "file", "x");
     fs::create_symlink(d / "file", d / "link");
     EXPECT_TRUE(platform::can_save_to((d / "new.bin").c_str()));
@@ -267,7 +266,6 @@ TEST(can_save_to, takes_new_names_files_and_character_devices_only) {
     if (mknod((d / "disk").c_str(), S_IFBLK | 0600, makedev(7, 250)) == 0) {
         EXPECT_FALSE(platform::can_save_to((d / "disk").c_str()));
     }
-    fs::remove_all(d);
 }
 
 TEST_F(save, a_replaced_file_keeps_its_permissions_and_a_link_keeps_pointing_at_it) {

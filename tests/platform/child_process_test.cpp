@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -19,13 +20,8 @@ using platform::run_result;
 
 class child_process : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        char tmpl[] = "/tmp/programmer-child-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    const temp_dir tmp{"programmer-child"};
+    const std::filesystem::path& dir = tmp.path();
 
     // An executable shell script in the test directory.
     std::string script(const std::string& name, const std::string& body) {

@@ -11,19 +11,15 @@
 #include <string>
 
 #include "platform/run_lock.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct run_lock_test : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        char name[] = "/tmp/run_lock_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = fs::canonical(name);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    const temp_dir tmp{"run_lock"};
+    const fs::path& dir = tmp.path();
     static std::string text_of(const fs::path& file) {
         std::ifstream f(file);
         return {std::istreambuf_iterator<char>(f), {}};

@@ -26,6 +26,7 @@
 #include "shell/startup.h"
 #include "sim/sim_card.h"
 #include "support/pty_child.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -211,9 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
 // ESC would end it, so what it programmed is in the chip file, and the program
 // leaves the normal way with the signal's status.
 TEST(ways_out_in_a_pass, sigterm_keeps_what_the_pass_programmed_in_the_chip_file) {
-    char name[] = "/tmp/ways_out_chip_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    const std::string dir = name;
+    const temp_dir tmp("ways_out_chip");  // outlives the child: the chip file is read after it ends
+    const std::string dir = tmp.path().string();
     const std::string chip = dir + "/chip.bin";
     child_setup s;
     s.signal_when_ready = SIGTERM;
@@ -248,7 +248,6 @@ TEST(ways_out_in_a_pass, sigterm_keeps_what_the_pass_programmed_in_the_chip_file
     for (std::size_t a = 0; a < 0x20; ++a) EXPECT_EQ(cells[a], 0x41) << "programmed before the stop: " << a;
     for (std::size_t a = 0x200; a < cells.size(); ++a) ASSERT_EQ(cells[a], 0xFF) << "the pass went on: " << a;
     EXPECT_TRUE(same_modes(r.before, r.after));
-    std::filesystem::remove_all(dir);
 }
 
 // The ticker thread cannot be had (here: a default thread stack larger than any

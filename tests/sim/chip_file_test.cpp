@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "card_driver.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -27,15 +28,9 @@ sim::sim_card_options with_file(const fs::path& path) {
 }
 
 struct chip_file : ::testing::Test {
-    fs::path dir;
-    fs::path path;
-    void SetUp() override {
-        char name[] = "/tmp/sim_chip_file_XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        dir = name;
-        path = dir / "chip.bin";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    const temp_dir tmp{"sim_chip_file"};
+    const fs::path& dir = tmp.path();
+    fs::path path = dir / "chip.bin";
 
     void write_file(const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(path, std::ios::binary);
@@ -271,7 +266,6 @@ TEST_F(chip_file, a_read_only_file_system_is_refused) {
 }
 
 TEST_F(chip_file, one_chip_file_under_two_spellings_is_one_lock) {
-    dir = fs::canonical(dir);
     fs::create_directory(dir / "sub");
     platform::run_lock first, second, third;
     ASSERT_TRUE(sim::lock_chip_file((dir / "chip.bin").string(), first).ok);

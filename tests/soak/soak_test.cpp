@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "soak.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -136,10 +137,11 @@ int soak_in_child(std::uint64_t seed, std::uint64_t keys, const fs::path& dir) {
 TEST(soak, random_keys_never_break_the_program) {
     const soak_plan p = plan();
     for (std::uint64_t seed : p.seeds) {
-        char name[] = "/tmp/programmer-soak-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        const int outcome = soak_in_child(seed, p.keys, name);
-        fs::remove_all(name);
+        int outcome;
+        {
+            const temp_dir tmp("programmer-soak");  // gone once its seed's child has ended
+            outcome = soak_in_child(seed, p.keys, tmp.path());
+        }
         if (outcome == confine_failed) GTEST_SKIP() << "cannot confine the soak's writes (needs root or a mount namespace)";
         EXPECT_EQ(outcome, 0) << "replay with PROGRAMMER_SOAK_SEEDS=" << seed << " PROGRAMMER_SOAK_KEYS=" << p.keys;
     }

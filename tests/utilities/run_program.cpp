@@ -110,19 +110,6 @@ bytes reference_weave(const std::vector<bytes>& parts)
     }
 }
 
-void utility_test::SetUp()
-{
-    std::string pattern_text = (fs::temp_directory_path() / "utilities_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern_text.data()), nullptr);
-    dir = pattern_text;
-}
-
-void utility_test::TearDown()
-{
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-}
-
 program_run utility_test::run(const std::string& program, const std::vector<std::string>& args,
                               const std::string& input)
 {

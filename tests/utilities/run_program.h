@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 using bytes = std::vector<unsigned char>;
 
 struct program_run {
@@ -34,9 +36,6 @@ bytes reference_weave(const std::vector<bytes>& parts);
 
 class utility_test : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     program_run run(const std::string& program, const std::vector<std::string>& args,
                     const std::string& input = "");
     void put(const std::string& name, const bytes& content);
@@ -44,5 +43,6 @@ protected:
     bool exists(const std::string& name);
     std::vector<std::string> listing();  // names in the directory, sorted
 
-    std::filesystem::path dir;
+    const temp_dir tmp{"utilities_test"};
+    const std::filesystem::path& dir = tmp.path();
 };

@@ -1,0 +1,26 @@
+#include "cli/card_choice.h"
+
+#include "platform/isa_ports.h"
+
+namespace cli {
+
+namespace {
+constexpr std::uint16_t card_base = 0x2A0;
+}  // namespace
+
+opened_card open_card(const std::string& choice, const char* card_source, const std::string& chip,
+                      const char* chip_source) {
+    opened_card c;
+    if (choice.empty() || choice == "sim") {
+        auto s = sim::open_program_card(chip.c_str(), c.error, chip_source);
+        c.sim = s.get();
+        c.backend = std::move(s);
+    } else if (choice == "isa") {
+        c.backend = platform::open_isa_card(card_base, c.error);
+    } else {
+        c.error = "the card is \"" + choice + "\"; it must be sim or isa (" + card_source + ")";
+    }
+    return c;
+}
+
+}  // namespace cli
