@@ -84,7 +84,9 @@ TEST_F(file_menu, load_three_formats_save_ranges_and_list_the_loads) {
     p.type(key::enter);
     p.then([&] {
         for (int r = 0; r < 25; ++r)
-            if (r != 16) EXPECT_EQ(p.row_text(r), main_screen[r]) << "row " << r << " is given back";
+            if (r != 16) {
+                EXPECT_EQ(p.row_text(r), main_screen[r]) << "row " << r << " is given back";
+            }
         EXPECT_NE(text(16, 73, 5), checksum_before) << "CHECK SUM follows the load";
     });
 

@@ -76,9 +76,15 @@ TEST(list_walks, keep_the_window_on_the_list_and_in_step_with_the_scrolling) {
             ASSERT_NE(m->to, at) << where << ": a move moves";
             ASSERT_EQ(top_index(m->to), top_index(at) + m->scroll) << where;
             ASSERT_GE(top_index(m->to), 0) << where;
-            if (top_index(m->to) > 0) ASSERT_LE(top_index(m->to) + dir_window_rows, count) << where;
-            if (k == U || k == PU) ASSERT_LT(m->to.sel, at.sel) << where;
-            if (k == D || k == PD) ASSERT_GT(m->to.sel, at.sel) << where;
+            if (top_index(m->to) > 0) {
+                ASSERT_LE(top_index(m->to) + dir_window_rows, count) << where;
+            }
+            if (k == U || k == PU) {
+                ASSERT_LT(m->to.sel, at.sel) << where;
+            }
+            if (k == D || k == PD) {
+                ASSERT_GT(m->to.sel, at.sel) << where;
+            }
             at = m->to;
         }
     }
