@@ -23,8 +23,6 @@ constexpr device_props with(device_props p, bool device_props::*flag) {
     return p;
 }
 
-constexpr device_props nmos(int config, pl loop) { return with(eprom(config, loop), &device_props::pulse_of_50ms); }
-
 constexpr device_props eeprom(int config, pl loop, bool verifies) {
     device_props p = eprom(config, loop);
     p.pin1_held_high = true;
@@ -39,20 +37,14 @@ constexpr device_props ns(int config, pl loop) {
 }
 
 const props_row rows[] = {
-    // The NMOS parts that program at 25 V (2716, 2732) or 21 V (2732A, 2764, 27128,
-    // 27256, 27512) take one 50 ms pulse a byte, whatever the algorithm.
-    {0, 1, 1, nmos(0, pl::eprom_ce_high)},
+    {0, 1, 1, eprom(0, pl::eprom_ce_high)},
     {0, 2, 2, eprom(0, pl::eprom_ce_low)},
-    {0, 3, 4, nmos(1, pl::eprom_vpp_pulsed)},
-    {0, 5, 5, eprom(1, pl::eprom_vpp_pulsed)},
-    {0, 6, 6, nmos(2, pl::eprom_pgm)},
-    {0, 7, 7, eprom(2, pl::eprom_pgm)},
-    {0, 8, 8, nmos(3, pl::eprom_pgm)},
-    {0, 9, 9, eprom(3, pl::eprom_pgm)},
+    {0, 3, 5, eprom(1, pl::eprom_vpp_pulsed)},
+    {0, 6, 7, eprom(2, pl::eprom_pgm)},
+    {0, 8, 9, eprom(3, pl::eprom_pgm)},
     {0, 10, 10, eprom(4, pl::eprom_ce_low)},
-    {0, 11, 11, nmos(4, pl::eprom_vpp_pulsed)},
-    {0, 12, 12, eprom(5, pl::eprom_vpp_pulsed)},
-    {0, 13, 13, nmos(5, pl::eprom_vpp_pulsed)},
+    {0, 11, 11, eprom(4, pl::eprom_vpp_pulsed)},
+    {0, 12, 13, eprom(5, pl::eprom_vpp_pulsed)},
     // The 27C513 is one row whatever its code.
     {1, 0, 32767, with(eprom(6, pl::paged_27c513), &device_props::paged)},
     {2, 1, 1, eprom(2, pl::latched_pgm)},

@@ -32,7 +32,6 @@ struct device_props {
     bool a11_write_enable = false;    // 2816 types: counter line A11 is their WE, lifted in reads
     bool ce_high_pulse = false;       // NM27C16: the pulse is CE high
     bool program_dialog_verifies = false;  // Program follows the pass with a verify pass
-    bool pulse_of_50ms = false;       // the 21 V and 25 V NMOS EPROMs: one 50 ms program pulse a byte
     program_loop loop = program_loop::none;
 };
 

@@ -64,16 +64,6 @@ std::int16_t class4_vpp(const device_rec& row) {
     return code_in(row.code, 12) ? class4_vpp_by_code[row.code] : vpp_13;
 }
 
-// The NMOS EPROMs that program at 21 V or 25 V are rated 6 V at most on VCC (their
-// data sheets: M2716, M2732A, NTE2764), so the raised 6.15 V would exceed it
-// whatever the algorithm. The rule of codes 1, 3 and 4 keeps only the 2716, 2732
-// and 2732A at 5 V; the 21 V 2764, 27128, 27256 and 27512 are kept there too.
-bool nmos_high_voltage_eprom(const device_rec& row) {
-    if (row.dev_class != 0 || !code_in(row.code, 14)) return false;
-    const std::int16_t vpp = class0_vpp_by_code[row.code];
-    return vpp == vpp_21 || vpp == vpp_25;
-}
-
 }  // namespace
 
 std::int16_t vpp_index_of(const device_rec& row, int maker_index, int row_index) {
@@ -87,6 +77,15 @@ std::int16_t vpp_index_of(const device_rec& row, int maker_index, int row_index)
     }
 }
 
+bool nmos_high_voltage_eprom(const device_rec& row) {
+    if (row.dev_class != 0 || !code_in(row.code, 14)) return false;
+    const std::int16_t vpp = class0_vpp_by_code[row.code];
+    return vpp == vpp_21 || vpp == vpp_25;
+}
+
+// The NMOS parts are rated 6 V at most on VCC, so the raised 6.15 V would exceed
+// it whatever the algorithm. The rule of codes 1, 3 and 4 keeps only the 2716,
+// 2732 and 2732A at 5 V; the 21 V 2764, 27128, 27256 and 27512 are kept there too.
 std::int16_t keep_vcc_normal_of(const device_rec& row) {
     const bool normal_eprom = row.dev_class == 0 && row.algorithm == algorithm_normal && row.code <= 13;
     const bool low_code = row.code == 1 || row.code == 3 || row.code == 4;

@@ -50,6 +50,11 @@ bool is_seeq_52b13(int maker_index, int row_index);
 constexpr std::int16_t vpp_none = 4;
 std::int16_t vpp_index_of(const device_rec& row, int maker_index, int row_index);
 
+// The NMOS EPROMs that program at 21 V or 25 V (2716, 2732, 2732A, 2764, 27128,
+// and the 27256 and 27512 at 21 V). Their data sheets (M2716, M2732A, NTE2764)
+// rate VCC at 6 V at most, and they program with one 50 ms pulse a byte.
+bool nmos_high_voltage_eprom(const device_rec& row);
+
 // 1 when Program keeps VCC at 5.00 V for the row, 0 when it raises VCC.
 std::int16_t keep_vcc_normal_of(const device_rec& row);
 

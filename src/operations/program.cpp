@@ -92,38 +92,40 @@ const byte_loop& loop_of(program_loop loop) {
 
 namespace {
 
-// The row's pulse wait and its place in the delay table (for its nominal length).
-struct pulse_delay {
-    void (*wait)();
-    int which;
+// The pass's pulse, taken from the row once at the start of the pass: the wait of
+// its algorithm, and how many of them make the program pulse of an EPROM loop.
+struct pass_pulse {
+    void (*wait)() = delay_100us;
+    int program_waits = 1;
 };
-pulse_delay row_pulse_delay() {
+pass_pulse pulse;
+
+pass_pulse pulse_of_row() {
+    pass_pulse p;
+    int which;  // the wait's place in the delay table, for its nominal length
     switch (current_row().algorithm) {
-        case algorithm_normal: return {delay_10ms, 0};
-        case algorithm_intelligent: return {delay_1ms, 3};
-        default: return {delay_100us, 5};
+        case algorithm_normal: p.wait = delay_10ms, which = 0; break;
+        case algorithm_intelligent: p.wait = delay_1ms, which = 3; break;
+        default: p.wait = delay_100us, which = 5; break;
     }
-}
-
-// As many of the row's pulse waits as last at least ns together.
-int pulse_waits_lasting(std::uint64_t ns) {
-    const std::uint64_t one = delay_nominal_ns(row_pulse_delay().which);
-    return static_cast<int>((ns + one - 1) / one);
-}
-
-}  // namespace
-
-void pulse_wait() { row_pulse_delay().wait(); }
-
-void program_pulse() {
     // The 21 V and 25 V NMOS EPROMs program a byte with one 50 ms pulse (their
     // programming procedure); a 10 ms, 1 ms or 100 us pulse is too short for them.
     // Their pulse is as many of the algorithm's own waits as make 50 ms (five of
     // 10 ms, 46 of 1 ms, 456 of 100 us: 50.1-54.9 ms), so the pulse count, the
     // retries and the Intelligent overprogram pulse keep their rules.
-    constexpr std::uint64_t pulse_of_50ms_ns = 50000000;
-    pulse_waits(current_props().pulse_of_50ms ? pulse_waits_lasting(pulse_of_50ms_ns) : 1);
+    if (nmos_high_voltage_eprom(current_row())) {
+        constexpr std::uint64_t pulse_of_50ms_ns = 50000000;
+        const std::uint64_t one = delay_nominal_ns(which);
+        p.program_waits = static_cast<int>((pulse_of_50ms_ns + one - 1) / one);
+    }
+    return p;
 }
+
+}  // namespace
+
+void pulse_wait() { pulse.wait(); }
+
+void program_pulse() { pulse_waits(pulse.program_waits); }
 
 void pulse_waits(int n) {
     for (int i = 0; i < n; ++i) pulse_wait();
@@ -158,6 +160,7 @@ op_result program_device(op_report& report) {
     if (run.refused()) return run.so_far();
     leave_now = false;
     stop_flag = false;
+    pulse = pulse_of_row();
     if (selected_device.keep_vcc_normal == 1)
         vcc_normal();
     else

@@ -42,7 +42,7 @@ void program_error_at(std::uint32_t device_address);
 void pulse_wait();
 void pulse_waits(int n);
 // The program pulse of an EPROM loop: one pulse wait, or, for the parts that take
-// one 50 ms pulse a byte (device_props::pulse_of_50ms), as many as make 50 ms.
+// one 50 ms pulse a byte (nmos_high_voltage_eprom), as many as make 50 ms.
 void program_pulse();
 // The report asked now whether to stop: true ends the pass (the dialogs: ESC;
 // other keys are pushed back).
