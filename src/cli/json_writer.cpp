@@ -39,31 +39,23 @@ void json_writer::key(std::string_view k) {
     }
 }
 
-json_writer& json_writer::begin_object(std::string_view k) {
+json_writer& json_writer::open(std::string_view k, char bracket) {
     key(k);
-    out_.push_back('{');
+    out_.push_back(bracket);
     first_.push_back(true);
     return *this;
 }
 
-json_writer& json_writer::end_object() {
-    out_.push_back('}');
+json_writer& json_writer::close(char bracket) {
+    out_.push_back(bracket);
     first_.pop_back();
     return *this;
 }
 
-json_writer& json_writer::begin_array(std::string_view k) {
-    key(k);
-    out_.push_back('[');
-    first_.push_back(true);
-    return *this;
-}
-
-json_writer& json_writer::end_array() {
-    out_.push_back(']');
-    first_.pop_back();
-    return *this;
-}
+json_writer& json_writer::begin_object(std::string_view k) { return open(k, '{'); }
+json_writer& json_writer::end_object() { return close('}'); }
+json_writer& json_writer::begin_array(std::string_view k) { return open(k, '['); }
+json_writer& json_writer::end_array() { return close(']'); }
 
 json_writer& json_writer::string(std::string_view k, std::string_view value) {
     key(k);

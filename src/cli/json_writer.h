@@ -29,6 +29,8 @@ class json_writer {
 
   private:
     void key(std::string_view k);
+    json_writer& open(std::string_view k, char bracket);
+    json_writer& close(char bracket);
     void quoted(std::string_view s);
 
     std::string out_;
