@@ -17,7 +17,7 @@
 #include "operations/op_context.h"
 #include "operations/operations.h"
 #include "buffer/work_range.h"
-#include "card/selected_device.h"
+#include "card/card.h"
 #include "operations/op_state.h"
 #include "sim/sim_card.h"
 #include "support/machine_gaps.h"
@@ -133,10 +133,9 @@ int main(int argc, char** argv) {
 
     for (const device& d : devices) {
         card_init();
-        selected_device.dev_class = static_cast<std::int16_t>(d.dev_class);
-        selected_device.dev_code = static_cast<std::int16_t>(d.code - 1);
-        selected_device.size = d.size;
-        card_device_changed(selected_device);
+        card_device_changed({.dev_class = static_cast<std::int16_t>(d.dev_class),
+                             .dev_code = static_cast<std::int16_t>(d.code - 1),
+                             .size = d.size});
         socket_configure();
         auto& cells = card.socket_chip()->bytes();
         for (std::uint32_t a = 0; a < cells.size(); ++a) cells[a] = static_cast<std::uint8_t>(a * 7 + (a >> 8));

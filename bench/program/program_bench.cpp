@@ -20,7 +20,7 @@
 #include "operations/operations.h"
 #include "buffer/buffer.h"
 #include "buffer/work_range.h"
-#include "card/selected_device.h"
+#include "card/card.h"
 #include "console/keyboard.h"
 #include "operations/op_state.h"
 #include "sim/sim_card.h"
@@ -64,8 +64,7 @@ void program_run() {
 }
 
 void select_row(int row_index, std::uint32_t bytes) {
-    selected_device = select_device(general, row_index);
-    card_device_changed(selected_device);
+    card_device_changed(select_device(general, row_index));
     socket_configure();
     vpp_select();
     work_range.buf_start = 0;

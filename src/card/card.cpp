@@ -2,7 +2,7 @@
 
 #include "platform/job_stops.h"
 #include "platform/platform.h"
-#include "card/selected_device.h"
+#include "card/device_props.h"
 
 using platform::plat;
 
@@ -60,7 +60,7 @@ void set_mode(std::uint8_t word) {
     shadow_ctrl = word;
     write_port_ctrl();
     io_pause(1);
-    if (selected_device.dev_class == 1) write_port_a();
+    if (card_state.device.dev_class == 1) write_port_a();
     write_port_c();
     write_port_a();
 }
@@ -145,7 +145,8 @@ void counter_advance_2k() {
 }
 
 void card_device_changed(const device_settings& device) {
-    card_state.chip_size = device.size;
+    card_state.device = device;
+    card_state.props = &device_props_of(device.dev_class, device.dev_code + 1);
     plat().ports().device_selected(device.dev_class, device.dev_code + 1, device.size, device.part);
 }
 

@@ -8,11 +8,17 @@
 #include "catalogue/device_settings.h"
 #include "platform/ports.h"
 
-// Where the card sits (its five ports from io_base on) and the size of the chip
-// it was last told is in its socket (0: never told).
+struct device_props;
+
+// Where the card sits (its five ports from io_base on) and the device its socket
+// is set up for, as select_device gave it (a size of 0: never told). The device
+// and its properties change only through card_device_changed; the card's mode
+// words, the VPP latch and the socket routing read them, and so does everything
+// above that needs the device.
 struct card_state_t {
     std::uint16_t io_base = 0x2A0;
-    std::uint32_t chip_size = 0;
+    device_settings device{};
+    const device_props* props = nullptr;  // of device; nullptr: no device told yet
 
     void reset() { *this = card_state_t{}; }
 };
@@ -72,8 +78,10 @@ void pin1_vpp_off();
 void pin23_vpp_on();
 void pin23_vpp_off();
 
-// Tells the port backend which device is selected: the simulated card puts a
-// chip of that kind into its socket; the real card has a real chip and ignores it.
+// The device the socket is set up for from now on. The card keeps it (its
+// properties looked up once here), and tells the port backend: the simulated
+// card puts a chip of that kind into its socket; the real card has a real chip
+// and ignores it.
 void card_device_changed(const device_settings& device);
 
 // The eight socket configurations (latch bits 2-5).
@@ -81,8 +89,8 @@ extern const std::uint8_t socket_config[8];
 void socket_select(int config);
 // The configuration of a device class and 1-based code; -1 when there is none.
 int socket_config_of(int dev_class, int code);
-// VCC normal, then the configuration of the selected device (dev_class, dev_code).
+// VCC normal, then the configuration of the card's device (dev_class, dev_code).
 void socket_configure();
-// Puts the selected device's vpp_index on the latch's level bits (nothing for
+// Puts the card's device's vpp_index on the latch's level bits (nothing for
 // index 4, no VPP).
 void vpp_select();

@@ -1,6 +1,6 @@
 #include "card/device_props.h"
 
-#include "card/selected_device.h"
+#include "card/card.h"
 
 namespace {
 
@@ -77,14 +77,4 @@ const device_props& device_props_of(int dev_class, int code) {
     return no_device;
 }
 
-const device_props& current_props() {
-    // Looked up again only when the selection changed.
-    static int cached_class = -1, cached_code = -1;
-    static const device_props* cached = &no_device;
-    if (selected_device.dev_class != cached_class || selected_device.dev_code != cached_code) {
-        cached_class = selected_device.dev_class;
-        cached_code = selected_device.dev_code;
-        cached = &device_props_of(cached_class, cached_code + 1);
-    }
-    return *cached;
-}
+const device_props& current_props() { return card_state.props ? *card_state.props : no_device; }

@@ -38,5 +38,5 @@ struct device_props {
 // The properties of a class and 1-based code; a pair the catalogue does not have
 // gets the empty row (no configuration, no loop).
 const device_props& device_props_of(int dev_class, int code);
-// The properties of the selected device (selected_device's dev_class and dev_code).
+// The properties of the card's device (card_device_changed looked them up).
 const device_props& current_props();

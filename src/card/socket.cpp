@@ -2,7 +2,6 @@
 // which carry the strobe, the VPP rail or VCC, for each device class and code.
 #include "card/card.h"
 #include "card/device_props.h"
-#include "card/selected_device.h"
 
 namespace {
 
@@ -39,8 +38,9 @@ void socket_configure() {
 }
 
 void vpp_select() {
-    if (selected_device.vpp_index == vpp_none) return;  // no VPP: the level stays
-    const auto level = static_cast<std::uint8_t>(selected_device.vpp_index & vpp_level_bits);
+    const std::int16_t vpp_index = card_state.device.vpp_index;
+    if (vpp_index == vpp_none) return;  // no VPP: the level stays
+    const auto level = static_cast<std::uint8_t>(vpp_index & vpp_level_bits);
     shadow_latch = static_cast<std::uint8_t>((shadow_latch & ~vpp_level_bits) | level);
     write_port_latch();
 }

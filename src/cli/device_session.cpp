@@ -6,7 +6,6 @@
 #include "buffer/work_range.h"
 #include "card/card.h"
 #include "card/delays.h"
-#include "card/selected_device.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/device_settings.h"
 #include "cli/card_choice.h"
@@ -61,7 +60,6 @@ std::optional<failure> device_session::select(const device_match& m, std::option
     // A fresh run of the records the engines read, as the full-screen start-up has them.
     card_state.reset();
     kbd_state.reset();
-    selected_device.reset();
     work_range.reset();
     buffer_state.reset();
     op_state.reset();
@@ -75,8 +73,7 @@ std::optional<failure> device_session::select(const device_match& m, std::option
     card_init();
     started_ = true;
     // After card_init, as the start-up has it: the card starts as for no device.
-    selected_device = device;
-    card_device_changed(selected_device);
+    card_device_changed(device);
     socket_configure();
     vpp_select();
     if (used_card_->wants_delay_calibration()) delay_calibrate();
@@ -95,7 +92,7 @@ std::optional<failure> device_session::change_chip_file(const std::string& path)
                                       "; name files that can be read and written, or created"};
     if (sim::chip_file_result locked = s->change_chip_file(path); !locked.ok)
         return failure{exit_card, locked.message + "; wait for that program to finish or name other chip files"};
-    card_device_changed(selected_device);
+    card_device_changed(card_state.device);
     if (!s->chip_file_status().ok) return failure{exit_card, s->chip_file_status().message};
     return std::nullopt;
 }

@@ -17,10 +17,10 @@ struct op_context {
     op_report& report;
     buffer_state_t& buffer;
     work_range_t range{};
-    std::uint32_t chip_size = 0;  // 0: never told, so no range check
     device_props props{};
     // The row as selected: its class picks the byte loops, its algorithm sets the
-    // pulses of the program pass, keep_vcc_normal whether Program raises VCC.
+    // pulses of the program pass, keep_vcc_normal whether Program raises VCC, its
+    // size bounds the range (0: never told, so no range check).
     device_settings device{};
     program_loop loop = program_loop::none;
 
@@ -37,6 +37,6 @@ struct op_context {
     }
 };
 
-// The context of the selected device, the working range and the image buffer,
-// as the menus and the command line have set them.
+// The context of the device the card is set up for, the working range and the
+// image buffer, as the menus and the command line have set them.
 op_context context_of_selection(op_report& report);

@@ -15,7 +15,7 @@ constexpr std::uint32_t page_size = 0x4000;
 op_result check_range_fits(const op_context& ctx, op_stage stage) {
     op_result r;
     r.stage = stage;
-    const std::uint32_t size = ctx.chip_size;
+    const std::uint32_t size = ctx.device.size;
     const std::uint64_t length = ctx.range_length();
     // An empty range touches nothing; a size never told cannot be checked.
     if (size == 0 || length == 0) return r;

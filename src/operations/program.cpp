@@ -4,17 +4,18 @@
 #include "card/card.h"
 #include "card/delays.h"
 #include "card/pulse_watch.h"
-#include "card/selected_device.h"
 #include "catalogue/catalogue.h"
 #include "operations/operations.h"
 #include "operations/program_frame.h"
 
-program_loop current_program_loop() {
-    const program_loop loop = current_props().loop;
-    if (loop == program_loop::eeprom_we_pin23 && selected_device.part == platform::socket_part::seeq_52b13)
+program_loop program_loop_of(const device_settings& device) {
+    const program_loop loop = device_props_of(device.dev_class, device.dev_code + 1).loop;
+    if (loop == program_loop::eeprom_we_pin23 && device.part == platform::socket_part::seeq_52b13)
         return program_loop::eeprom_seeq;
     return loop;
 }
+
+program_loop current_program_loop() { return program_loop_of(card_state.device); }
 
 namespace {
 

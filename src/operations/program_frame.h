@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "card/device_props.h"
+#include "catalogue/device_settings.h"
 #include "operations/operations.h"
 
 // Where a loop looks for a typed key.
@@ -64,7 +65,9 @@ struct byte_loop {
 };
 
 const byte_loop& loop_of(program_loop loop);
-// The loop of the selected row: its family's, or the SEEQ 52B13/H's own.
+// The program loop of a device: its family's, or the SEEQ 52B13/H's own.
+program_loop program_loop_of(const device_settings& device);
+// The loop of the device the card is set up for.
 program_loop current_program_loop();
 
 // "Program error at" a device address, from a loop's leaving sequence.

@@ -2,7 +2,6 @@
 // The steps write whole values straight to a port and leave its shadow alone, so
 // the leaving sequence can put every port back from the shadows.
 #include "card/card.h"
-#include "card/selected_device.h"
 #include "console/screen.h"
 #include "selftest/selftest.h"
 #include "selftest/test_frame.h"
@@ -67,16 +66,14 @@ void data_leave() {
     card_idle();
 }
 
-// The 27512's pin-out puts all sixteen address lines on the socket.
-constexpr std::int16_t addr_dev_class = 0, addr_dev_code = 11;
-std::int16_t kept_class, kept_code;
+// The 27512's pin-out puts all sixteen address lines on the socket: the address
+// test routes the socket as for it, whatever device is selected, and leaves it
+// routed for that device again.
+constexpr int addr_dev_class = 0, addr_code = 12;
 
 void addr_begin() {
-    kept_class = selected_device.dev_class;
-    kept_code = selected_device.dev_code;
-    selected_device.dev_class = addr_dev_class;
-    selected_device.dev_code = addr_dev_code;
-    socket_configure();
+    vcc_normal();
+    socket_select(socket_config_of(addr_dev_class, addr_code));
     socket_power_on();
 }
 
@@ -97,8 +94,6 @@ void addr_step_state(int i) {
 void addr_leave() {
     socket_power_off();
     card_idle();
-    selected_device.dev_class = kept_class;
-    selected_device.dev_code = kept_code;
     socket_configure();
 }
 

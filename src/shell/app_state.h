@@ -1,6 +1,6 @@
-// The state of programmer, each part kept by its owner: the card address, the
-// keyboard's push-back flags, the display kind, the selected device's settings,
-// the working range, the buffer, the running operation, the menus, the device
+// The state of programmer, each part kept by its owner: the card's address and
+// the device its socket is set up for, the keyboard's push-back flags, the
+// display kind, the working range, the buffer, the running operation, the menus, the device
 // chosen in them and the start-up directory.
 // The shell sees them all through this header.
 #pragma once
@@ -8,7 +8,6 @@
 #include "buffer/buffer.h"
 #include "buffer/work_range.h"
 #include "card/card.h"
-#include "card/selected_device.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "files/startup_dir.h"
@@ -23,7 +22,6 @@ inline void app_state_reset() {
     card_state.reset();
     kbd_state.reset();
     screen_state.reset();
-    selected_device.reset();
     work_range.reset();
     buffer_state.reset();
     op_state.reset();

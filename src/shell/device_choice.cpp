@@ -1,6 +1,6 @@
 #include "shell/device_choice.h"
 
-#include "card/selected_device.h"
+#include "card/card.h"
 #include "catalogue/device_settings.h"
 
 int chosen_type() { return device_choice.type_index[device_choice.maker_index]; }
@@ -17,5 +17,5 @@ void set_chosen_algorithm(int algorithm) {
 }
 
 void select_chosen_device() {
-    selected_device = select_device(device_choice.maker_index, chosen_type(), chosen_algorithm());
+    card_device_changed(select_device(device_choice.maker_index, chosen_type(), chosen_algorithm()));
 }

@@ -27,6 +27,6 @@ const device_rec& chosen_row();
 // The algorithm of the chosen row, and a new one for it.
 std::int16_t chosen_algorithm();
 void set_chosen_algorithm(int algorithm);
-// The chosen row with its algorithm turned into the settings of the selected
-// device (select_device), for the card and the operations to read.
+// The chosen row with its algorithm turned into the settings of a device
+// (select_device), which the card is told it now has (card_device_changed).
 void select_chosen_device();

@@ -29,7 +29,7 @@ void device_chosen() {
     show_prom();
     buffer_state.checksum_stale = 1;
     show_buffer();
-    configure_socket_for_selected_device();
+    socket_configure();
 }
 
 // What the screen needs after an action; false when the user confirmed the quit.

@@ -72,7 +72,7 @@ bool ask_prom_start() {
         field_answer a = ask_field(6, "PROM   start address:");
         if (a.kind == entry::esc) return false;
         if (a.kind == entry::empty) return true;
-        if (a.kind == entry::value && a.value < selected_device.size) {
+        if (a.kind == entry::value && a.value < card_state.device.size) {
             work_range.prom_start = a.value;
             return true;
         }

@@ -38,13 +38,13 @@ const speed_choice speed_choices[] = {
 // The menu offers what the class offers; class 1 shows 1 for every code, as all
 // its catalogue rows have code 0.
 bool speed_shown(int algorithm) {
-    return algorithm == algorithm_intelligent ? selected_device.dev_class <= 2 : speed_allowed(algorithm);
+    return algorithm == algorithm_intelligent ? card_state.device.dev_class <= 2 : speed_allowed(algorithm);
 }
 
 }  // namespace
 
 void speed_select() {
-    if (selected_device.dev_class == 3 || selected_device.dev_class == 4) return;
+    if (card_state.device.dev_class == 3 || card_state.device.dev_class == 4) return;
     dialog_window window(speed_window);
     for (int a = 0; a < 3; ++a)
         if (speed_shown(a)) scr_puts_at(speed_choices[a].row, 7, speed_choices[a].text);

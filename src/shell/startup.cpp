@@ -40,11 +40,6 @@ void allocate_buffer() {
     beep_alert();
 }
 
-void configure_socket_for_selected_device() {
-    card_device_changed(selected_device);
-    socket_configure();
-}
-
 void free_buffer() {
     if (buffer_state.buf_base) plat().free_block(buffer_state.buf_base);
     buffer_state.buf_base = nullptr;
@@ -108,7 +103,7 @@ int run() {
     card_init();
     card_started = true;
     select_chosen_device();
-    configure_socket_for_selected_device();
+    socket_configure();
     if (plat().ports().wants_delay_calibration()) delay_calibrate();
     draw_main_screen();
     draw_status_panel();

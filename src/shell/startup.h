@@ -16,4 +16,3 @@ void free_buffer();
 
 // The socket wired for the selected device (and, on the simulated card, a chip of
 // that kind put into it).
-void configure_socket_for_selected_device();

@@ -4,7 +4,7 @@
 
 #include "buffer/buffer.h"
 #include "card/card.h"
-#include "card/selected_device.h"
+#include "card/card.h"
 #include "catalogue/catalogue.h"
 #include "console/screen.h"
 #include "operations/progress_hooks.h"
@@ -34,20 +34,20 @@ void show_type(int flag) {
 void show_vpp() {
     scr_clear(6, 65, 6, 78);
     scr_goto(6, 65);
-    scr_printf("VPP: %s", vpp_texts[selected_device.vpp_index]);
+    scr_printf("VPP: %s", vpp_texts[card_state.device.vpp_index]);
 }
 
 void show_speed() {
     scr_clear(7, 45, 7, 61);
     scr_goto(7, 45);
-    scr_printf("SPEED:%s", speed_names[selected_device.algorithm & 3]);
+    scr_printf("SPEED:%s", speed_names[card_state.device.algorithm & 3]);
 }
 
 void show_prom() {
     scr_goto(15, 44);
     scr_printf("PROM START:%05lX", static_cast<unsigned long>(work_range.prom_start));
     scr_goto(16, 44);
-    scr_printf("PROM   END:%05lX", static_cast<unsigned long>(selected_device.size - 1));
+    scr_printf("PROM   END:%05lX", static_cast<unsigned long>(card_state.device.size - 1));
 }
 
 void show_io_addr() {
@@ -91,7 +91,7 @@ void show_checksum() {
 void fit_buffer_range(std::uint32_t capacity) {
     work_range.buf_start = 0;
     work_range.prom_start = 0;
-    work_range.buf_end = buffer_state.buf_capacity == 0 ? 0 : selected_device.size - 1;
+    work_range.buf_end = buffer_state.buf_capacity == 0 ? 0 : card_state.device.size - 1;
     scr_puts_attr(9, 62, "                 ", 0x1F);
     if (work_range.buf_end < capacity) return;
     work_range.buf_end = capacity == 0 ? 0 : capacity - 1;

@@ -72,7 +72,7 @@ TEST_F(card, mode_words_rewrite_ports_from_their_shadows) {
     take();
     data_bus_output();
     EXPECT_EQ(take(), (std::vector<port_write>{{CTRL, 0x81}, {C, 0x30}, {A, 0xB0}}));
-    selected_device.dev_class = 1;  // the 27C513 gets port A once more before port C
+    card_device_changed({.dev_class = 1});  // the 27C513 gets port A once more before port C
     data_bus_input();
     EXPECT_EQ(take(), (std::vector<port_write>{{CTRL, 0x83}, {A, 0xB0}, {C, 0x30}, {A, 0xB0}}));
 }
@@ -144,8 +144,7 @@ TEST_F(card, socket_configure_for_every_catalogue_row) {
     for (int m = 0; m < maker_count; ++m)
         for (int r = 0; r < maker_type_count[m]; ++r) {
             const device_rec& row = catalogue_row(m, r);
-            selected_device.dev_class = row.dev_class;
-            selected_device.dev_code = static_cast<std::int16_t>(row.code - 1);
+            card_device_changed({.dev_class = row.dev_class, .dev_code = static_cast<std::int16_t>(row.code - 1)});
             vcc_high();
             shadow_latch = 0x03;
             take();
@@ -164,8 +163,7 @@ TEST_F(card, socket_configure_for_every_catalogue_row) {
 }
 
 TEST_F(card, socket_configure_outside_the_table_only_sets_vcc_normal) {
-    selected_device.dev_class = 0;
-    selected_device.dev_code = 20;
+    card_device_changed({.dev_class = 0, .dev_code = 20});
     vcc_high();
     shadow_latch = 0x2F;
     take();
@@ -176,10 +174,10 @@ TEST_F(card, socket_configure_outside_the_table_only_sets_vcc_normal) {
 
 TEST_F(card, vpp_select_puts_the_level_and_skips_index_4) {
     shadow_latch = 0x3E;
-    selected_device.vpp_index = 1;
+    card_device_changed({.vpp_index = 1});
     vpp_select();
     EXPECT_EQ(take(), (std::vector<port_write>{{LATCH, 0x3D}}));
-    selected_device.vpp_index = 4;
+    card_device_changed({.vpp_index = vpp_none});
     vpp_select();
     EXPECT_TRUE(take().empty());
     EXPECT_EQ(shadow_latch & 3, 1);

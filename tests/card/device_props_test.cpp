@@ -10,7 +10,7 @@ using pl = program_loop;
 
 struct loop_row {
     int dev_class;
-    std::vector<int> dev_codes;  // 0-based, as selected_device keeps them
+    std::vector<int> dev_codes;  // 0-based, as device_settings keeps them
     pl loop;
 };
 

@@ -2,7 +2,8 @@
 // speed dialog or the settings file changed, which stay with their rows.
 #include <gtest/gtest.h>
 
-#include "card/selected_device.h"
+#include "card/card.h"
+#include "platform/headless.h"
 #include "shell/device_choice.h"
 
 namespace {
@@ -11,8 +12,15 @@ constexpr int general = 0;
 
 class device_choice_state : public ::testing::Test {
   protected:
-    void SetUp() override { device_choice.reset(), selected_device.reset(); }
-    void TearDown() override { device_choice.reset(), selected_device.reset(); }
+    platform::headless_platform p;
+    void SetUp() override {
+        platform::set_platform(&p);
+        device_choice.reset(), card_state.reset();
+    }
+    void TearDown() override {
+        device_choice.reset(), card_state.reset();
+        platform::set_platform(nullptr);
+    }
 };
 
 TEST_F(device_choice_state, the_chosen_row_is_the_chosen_makers_own) {
@@ -39,8 +47,8 @@ TEST_F(device_choice_state, changed_algorithms_stay_with_their_rows_until_reset)
     device_choice.type_index[general] = 9;
     EXPECT_EQ(chosen_algorithm(), algorithm_normal);
     select_chosen_device();
-    EXPECT_EQ(selected_device.algorithm, algorithm_normal);
-    EXPECT_EQ(selected_device.vpp_index, 0) << "12.5 V: Normal takes the part's own voltage";
+    EXPECT_EQ(card_state.device.algorithm, algorithm_normal);
+    EXPECT_EQ(card_state.device.vpp_index, 0) << "12.5 V: Normal takes the part's own voltage";
     EXPECT_EQ(catalogue_row(general, 9).algorithm, algorithm_quick_pulse) << "the catalogue stays as built";
 
     device_choice.reset();

@@ -161,7 +161,7 @@ TEST_F(engine_results, each_context_carries_its_own_range_and_buffer) {
     std::vector<std::uint8_t> own(0x100, 0x00);
     buffer_state_t own_buffer{.buf_base = own.data(), .buf_request = 0x100, .buf_capacity = 0x100};
     op_context first{.report = report, .buffer = own_buffer, .range = {.buf_start = 0, .buf_end = 0xFF, .prom_start = 0x2000},
-                     .chip_size = selection.chip_size, .props = selection.props,
+                     .props = selection.props,
                      .device = selection.device, .loop = selection.loop};
     op_context second = context_of_selection(report);
     const std::vector<std::uint8_t> program_buffer = buffer;

@@ -104,11 +104,10 @@ class ops_test : public ::testing::Test {
     // A kind by class, code and size alone, programmed with Intelligent pulses and
     // VPP and VCC left as they start.
     void select(const chip_type& k) {
-        selected_device.dev_class = static_cast<std::int16_t>(k.dev_class);
-        selected_device.dev_code = static_cast<std::int16_t>(k.code - 1);
-        selected_device.algorithm = algorithm_intelligent;
-        selected_device.size = k.size;
-        card_device_changed(selected_device);
+        card_device_changed({.dev_class = static_cast<std::int16_t>(k.dev_class),
+                             .dev_code = static_cast<std::int16_t>(k.code - 1),
+                             .algorithm = algorithm_intelligent,
+                             .size = k.size});
         socket_configure();
         ASSERT_NE(card.socket_chip(), nullptr) << kind_name(k);
     }
@@ -118,8 +117,7 @@ class ops_test : public ::testing::Test {
     // configured.
     void select_row(int maker, int type, int algorithm = -1) {
         const device_rec& row = catalogue_row(maker, type);
-        selected_device = select_device(maker, type, algorithm < 0 ? row.algorithm : algorithm);
-        card_device_changed(selected_device);
+        card_device_changed(select_device(maker, type, algorithm < 0 ? row.algorithm : algorithm));
         socket_configure();
         vpp_select();
         ASSERT_NE(card.socket_chip(), nullptr) << row.label;

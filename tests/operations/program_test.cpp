@@ -10,7 +10,7 @@
 #include "ops_fixture.h"
 #include "sim/chip.h"
 #include "buffer/work_range.h"
-#include "card/selected_device.h"
+#include "card/card.h"
 #include "console/keyboard.h"
 #include "operations/op_state.h"
 
@@ -313,7 +313,7 @@ TEST_F(program_pass, the_ns_rows_of_loop_4B_take_their_sheets_pulse) {
 // 100, and fails. The strobes are counted from the port writes.
 TEST_F(program_pass, quick_pulse_at_13V_gives_the_21V_2764_its_100_strobes_and_fails) {
     choose(general, 5, algorithm_quick_pulse);
-    EXPECT_EQ(selected_device.vpp_index, 1) << "13 V";
+    EXPECT_EQ(card_state.device.vpp_index, 1) << "13 V";
     set_range(0x10, 0x300, 1);
     buffer[0x10] = 0x5A;
     card.clear_port_writes();
@@ -353,7 +353,9 @@ TEST_F(program_pass, class_0_skips_bytes_already_right_so_a_second_pass_gives_no
 
 TEST_F(program_pass, a_wrong_vpp_level_damages_the_chip_and_it_reads_back_wrong) {
     choose(general, 9);            // 27256, 12.5-13 V
-    selected_device.vpp_index = 2;       // 21 V on its VPP pin
+    device_settings at_21v = card_state.device;
+    at_21v.vpp_index = 2;  // 21 V on its VPP pin
+    card_device_changed(at_21v);
     vpp_select();
     set_range(0, 0, 0x10);
     random_image(5);

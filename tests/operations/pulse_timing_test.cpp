@@ -90,8 +90,7 @@ class pulse_timing : public ::testing::Test {
 
     // The row, 32 bytes of 0x5A to program into an erased chip.
     op_result program(int maker, int type) {
-        selected_device = select_device(maker, type);
-        card_device_changed(selected_device);
+        card_device_changed(select_device(maker, type));
         socket_configure();
         vpp_select();
         work_range.buf_start = 0, work_range.prom_start = 0, work_range.buf_end = 0x1F;

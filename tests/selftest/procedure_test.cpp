@@ -7,7 +7,7 @@
 #include "selftest/selftest.h"
 #include "selftest/test_tables.h"
 #include "selftest_bench.h"
-#include "card/selected_device.h"
+#include "card/card.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ void addr_card(const sim::sim_card& card, int i) {
     EXPECT_EQ(card.counter(), addr_steps[i].count);
     EXPECT_TRUE(card.socket_powered());
     EXPECT_EQ(card.latch() & 0x3C, socket_config[5]) << "the 27512 routing";
-    EXPECT_EQ(selected_device.dev_class, 0);
-    EXPECT_EQ(selected_device.dev_code, 11);
+    EXPECT_EQ(card_state.device.dev_class, device_class) << "routed as the 27512, the selected device kept";
+    EXPECT_EQ(card_state.device.dev_code, device_code);
 }
 
 const procedure_case cases[] = {

@@ -32,9 +32,7 @@ class selftest_bench : public ::testing::Test {
         platform::set_platform(&p);
         p.backend = &card;
         card_init();
-        selected_device.dev_class = device_class;
-        selected_device.dev_code = device_code;
-        selected_device.vpp_index = 1;
+        card_device_changed({.dev_class = device_class, .dev_code = device_code, .vpp_index = 1});
         socket_configure();
         vpp_select();
         ASSERT_EQ(shadow_latch, device_latch);
@@ -57,8 +55,8 @@ class selftest_bench : public ::testing::Test {
         EXPECT_FALSE(card.data_bus_is_output()) << what;
         EXPECT_FALSE(card.socket_powered()) << what;
         EXPECT_FALSE(card.vpp_raised()) << what;
-        EXPECT_EQ(selected_device.dev_class, device_class) << what;
-        EXPECT_EQ(selected_device.dev_code, device_code) << what;
+        EXPECT_EQ(card_state.device.dev_class, device_class) << what;
+        EXPECT_EQ(card_state.device.dev_code, device_code) << what;
     }
 
     // Every pin on the pin line (row 14) is named once by a level on the step
