@@ -53,12 +53,12 @@ int run_convert(const cli_options& o) {
     // A binary image is written from the loaded block as it lies: its gaps hold
     // the fill already.
     if (format.format == image_format::binary) {
-        if (auto f = write_whole(out, binary_bytes(view))) return failed(*f);
+        if (auto f = write_whole(out, binary_bytes(view), output_kept::remade_from_input)) return failed(*f);
         return exit_done;
     }
     std::string text;
     if (auto f = image_text(view, format, in == "-" ? "stdin" : base_name(in), gap, text)) return failed(*f);
-    if (auto f = write_whole(out, text)) return failed(*f);
+    if (auto f = write_whole(out, text, output_kept::remade_from_input)) return failed(*f);
     return exit_done;
 }
 

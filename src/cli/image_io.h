@@ -40,9 +40,23 @@ std::optional<failure> load_image(const std::string& path, const std::string& fo
                                   std::uint32_t load_address, std::uint8_t fill, loaded_image& out,
                                   bool lenient = false);
 
+// How an output must come through a crash of the machine just after it was written.
+enum class output_kept {
+    // Nothing else holds it (a chip's read-out, the report of a run): flushed to
+    // the disk before it takes the name, so that the name holds the old file or
+    // the whole new one whenever the machine stops.
+    flushed,
+    // Made again from an input that stays (a conversion): not flushed, as objcopy
+    // and srec_cat do not flush theirs. A failure still leaves no half file; after
+    // a crash the name may hold the old file or a new one not whole, made again
+    // by running the conversion again.
+    remade_from_input,
+};
+
 // Writes text to path ("-" standard output): into a file beside it, renamed over
-// it once all is written and flushed, so that a failure leaves no half file.
-std::optional<failure> write_whole(const std::string& path, std::string_view text);
+// it once all is written, so that a failure leaves no half file.
+std::optional<failure> write_whole(const std::string& path, std::string_view text,
+                                   output_kept kept = output_kept::flushed);
 
 // The output format of a name, or of --format when given.
 std::optional<failure> output_format_of(const std::string& path, const std::string& format_word,

@@ -55,7 +55,7 @@ std::string folder_of(const std::string& path) {
 
 }  // namespace
 
-std::optional<failure> write_whole(const std::string& path, std::string_view text) {
+std::optional<failure> write_whole(const std::string& path, std::string_view text, output_kept kept) {
     if (path == "-") {
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
             return failure{exit_file, std::string("cannot write standard output: ") + std::strerror(errno)};
@@ -76,11 +76,15 @@ std::optional<failure> write_whole(const std::string& path, std::string_view tex
     std::string temp = folder_of(target) + "/.programmer-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return failure{exit_file, failed_to("cannot create a file beside", path) + "; check the folder"};
-    const bool written = write_all(fd, text) && ::fsync(fd) == 0;
-    const int write_errno = errno;
+    bool written = write_all(fd, text) && (kept == output_kept::remade_from_input || ::fsync(fd) == 0);
     // mkstemp makes it private: a new file gets the usual permissions, an old one keeps its own.
-    ::fchmod(fd, mode);
-    ::close(fd);
+    if (written) ::fchmod(fd, mode);
+    int write_errno = errno;
+    // Unflushed, a network file system may tell a failed write only here.
+    if (::close(fd) != 0 && written) {
+        written = false;
+        write_errno = errno;
+    }
     if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
         if (!written) errno = write_errno;
         const std::string why = failed_to("cannot write", path);

@@ -17,12 +17,13 @@ namespace {
 // The save area of the quit dialog, kept until the program ends when the user quits.
 save_area quit_saved;
 
-// The chosen row becomes the selected device: TYPE, SPEED, VPP (and its level on
-// the latch) and PROM show it, the buffer fields follow with a fresh checksum,
-// and the socket is wired for it.
+// The chosen row becomes the card's device: TYPE shows it, the working range is
+// fitted to it, SPEED, VPP (and its level on the latch) and PROM show it, the
+// buffer fields follow with a fresh checksum, and the socket is wired for it.
 void device_chosen() {
     select_chosen_device();
-    show_type(0);
+    show_type();
+    fit_buffer_range(buffer_state.buf_capacity);
     show_speed();
     show_vpp();
     vpp_select();

@@ -61,7 +61,7 @@ void remember_start_dir() {
 
 void draw_status_panel() {
     show_maker();
-    show_type(2);
+    show_type();
     show_speed();
     show_vpp();
     vpp_select();
@@ -111,7 +111,7 @@ int run() {
     allocate_buffer();
     buffer_state.buf_capacity = buffer_state.buf_request;
     fit_buffer_range(buffer_state.buf_capacity);
-    show_type(2);
+    show_type();
     show_prom();
     show_io_addr();
     buffer_state.checksum_stale = 1;

@@ -4,7 +4,6 @@
 
 #include "buffer/buffer.h"
 #include "card/card.h"
-#include "card/card.h"
 #include "catalogue/catalogue.h"
 #include "console/screen.h"
 #include "operations/progress_hooks.h"
@@ -20,7 +19,7 @@ void show_maker() {
     scr_printf("Mfr.:%s", maker_table[device_choice.maker_index].name + 3);
 }
 
-void show_type(int flag) {
+void show_type() {
     scr_clear(6, 45, 6, 63);
     char name[22];
     std::strncpy(name, chosen_row().label + 2, sizeof name - 1);
@@ -28,7 +27,6 @@ void show_type(int flag) {
     if (char* space = std::strchr(name, ' ')) *space = 0;
     scr_goto(6, 45);
     scr_printf("TYPE: %s", name);
-    if ((flag & 0xFF) == 0) fit_buffer_range(buffer_state.buf_capacity);
 }
 
 void show_vpp() {

@@ -9,9 +9,8 @@
 extern const char* const vpp_texts[5];
 
 void show_maker();
-// Writes TYPE and, when the low byte of flag is 0, resets the working range to the
-// device and the buffer.
-void show_type(int flag);
+// Writes TYPE: the chosen row's name.
+void show_type();
 // Writes VPP: the text of the selected device's vpp_index.
 void show_vpp();
 void show_speed();
