@@ -77,7 +77,9 @@ std::optional<failure> write_whole(const std::string& path, std::string_view tex
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return failure{exit_file, failed_to("cannot create a file beside", path) + "; check the folder"};
     bool written = write_all(fd, text) && (kept == output_kept::remade_from_input || ::fsync(fd) == 0);
-    // mkstemp makes it private: a new file gets the usual permissions, an old one keeps its own.
+    // mkstemp makes it private: a new file gets the usual permissions, an old one
+    // keeps its own, and its owner where we may give it back (root may).
+    if (written && st.st_mode != 0 && ::fchown(fd, st.st_uid, st.st_gid) != 0) { /* ours it stays */ }
     if (written) ::fchmod(fd, mode);
     int write_errno = errno;
     // Unflushed, a network file system may tell a failed write only here.

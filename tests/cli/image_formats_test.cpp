@@ -1,6 +1,7 @@
 // The image writers and the recognition of formats: record layout as the formats
 // define it, and every written image read back by the program's own loaders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -235,6 +236,25 @@ TEST(image_write, a_failed_write_leaves_the_old_file_and_no_part_file) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++entries;
     EXPECT_EQ(entries, 1u) << "no file left beside";
+}
+
+// Root replaces a user's file (the real card's ports want root): the new file is
+// still the user's, with its permissions, however it is kept.
+TEST(image_write, a_replaced_file_keeps_its_owner_and_permissions) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another owner";
+    const temp_dir tmp("programmer-w");
+    const std::string target = (tmp.path() / "out.bin").string();
+    for (const cli::output_kept kept : {cli::output_kept::flushed, cli::output_kept::remade_from_input}) {
+        std::ofstream(target) << "old";
+        ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+        ASSERT_FALSE(cli::write_whole(target, "new", kept).has_value());
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
 }
 
 }  // namespace
