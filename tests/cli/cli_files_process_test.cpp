@@ -32,21 +32,6 @@ class cli_files : public programmer_in_a_folder {
   protected:
     cli_files() : programmer_in_a_folder("programmer-files") {}
 
-    std::vector<std::uint8_t> random_image(const std::string& name, std::size_t size, unsigned seed) {
-        std::mt19937 gen(seed);
-        std::vector<std::uint8_t> bytes(size);
-        for (auto& b : bytes) b = static_cast<std::uint8_t>(gen());
-        write_file(name, bytes);
-        return bytes;
-    }
-    void write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
-    }
-    std::vector<std::uint8_t> bytes_of(const std::string& name) {
-        const std::string t = file_text((dir / name).string());
-        return {t.begin(), t.end()};
-    }
     // Every file of the folder with what it holds (the runner's own output files aside).
     std::map<std::string, std::string> snapshot() {
         std::map<std::string, std::string> files;
@@ -69,7 +54,7 @@ void expect_one_message(const process_result& r, const std::string& part) {
 
 // A kill leaves what a real EPROM would hold: every byte programmed so far.
 TEST_F(cli_files, sigkill_mid_program_leaves_the_chip_file_as_far_as_it_was_programmed) {
-    const auto image = random_image("fw.bin", 0x8000, 11);
+    const auto image = random_file("fw.bin", 0x8000, 11);
     const std::vector<std::string> args = {PROGRAMMER_BIN, "program", "-d", "27C256", "--maker", "intel", "--chip",
                                            "chip.dat", "--progress", "plain", "fw.bin"};
     const process_result r = run_process(args, dir.string(), "/dev/null", [](const std::string& err, pid_t pid) {
@@ -104,11 +89,11 @@ class refused_before_anything : public cli_files, public ::testing::WithParamInt
   protected:
     void SetUp() override {
         cli_files::SetUp();
-        random_image("fw.bin", 0x1000, 12);
+        random_file("fw.bin", 0x1000, 12);
         std::ofstream(dir / "fw.hex") << ":0100000011EE\n:00000001FF\n";
         std::ofstream(dir / "next") << "100\n";
         ASSERT_EQ(programmer({"program", TI27C32, "--chip", "chip.dat", "-q", "fw.bin"}).status, 0);
-        random_image("big.hex", 77000, 13);
+        random_file("big.hex", 77000, 13);
         fs::create_hard_link(dir / "chip.dat", dir / "hard.dat");
         fs::create_symlink("chip.dat", dir / "sym.dat");
         fs::create_directory(dir / "sub");
@@ -165,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(files, refused_before_anything, ::testing::ValuesIn(ref
 // Outputs that only look alike are not refused: devices are shared, and
 // standard input is not standard output.
 TEST_F(cli_files, devices_and_standard_streams_are_no_clash) {
-    random_image("fw.bin", 0x1000, 14);
+    random_file("fw.bin", 0x1000, 14);
     ASSERT_EQ(programmer({"program", TI27C32, CHIP, "-q", "fw.bin"}).status, 0);
     process_result r = programmer({"read", TI27C32, CHIP, "-q", "-o", "/dev/null", "--json", "/dev/null"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -179,7 +164,7 @@ TEST_F(cli_files, devices_and_standard_streams_are_no_clash) {
 // refused by those that would write it. Root may write any file, so the
 // program runs as nobody there.
 TEST_F(cli_files, a_read_only_chip_file_serves_blank_read_verify_and_compare) {
-    const auto image = random_image("fw.bin", 0x1000, 15);
+    const auto image = random_file("fw.bin", 0x1000, 15);
     ASSERT_EQ(programmer({"program", TI27C32, CHIP, "-q", "fw.bin"}).status, 0);
     fs::permissions(dir, fs::perms::all);
     fs::permissions(dir / "chip.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -206,7 +191,7 @@ TEST_F(cli_files, a_read_only_chip_file_serves_blank_read_verify_and_compare) {
 
 // Without a chip file the chip is in memory only: said once, with the way to keep it.
 TEST_F(cli_files, a_chip_in_memory_only_is_said_once_with_the_way_to_keep_it) {
-    random_image("fw.bin", 0x1000, 16);
+    random_file("fw.bin", 0x1000, 16);
     process_result r = programmer({"program", TI27C32, "-q", "fw.bin"});
     EXPECT_EQ(r.status, 0) << r.err;
     expect_one_message(r, "is not kept after this run; give --chip FILE (or PROGRAMMER_CHIP)");
@@ -217,7 +202,7 @@ TEST_F(cli_files, a_chip_in_memory_only_is_said_once_with_the_way_to_keep_it) {
 // Runs started together on one serial file and one log never share a number;
 // the log has one header and whole lines.
 TEST_F(cli_files, runs_sharing_a_serial_file_and_a_log_never_share_a_number) {
-    auto image = random_image("fw.bin", 0x1000, 17);
+    auto image = random_file("fw.bin", 0x1000, 17);
     std::fill_n(image.begin() + 0x3F0, 4, 0xFF);
     write_file("fw.bin", image);
     std::ofstream(dir / "enter") << "\n\n\n";
@@ -292,7 +277,7 @@ std::string sha256sum(const fs::path& file) {
 // blank's are the chip's or none, and a file name that is not UTF-8 still
 // gives a report python reads.
 TEST_F(cli_files, reports_list_differences_give_the_chips_sums_and_parse_strictly) {
-    auto image = random_image("fw.bin", 0x1000, 18);
+    auto image = random_file("fw.bin", 0x1000, 18);
     ASSERT_EQ(programmer({"program", TI27C32, CHIP, "-q", "fw.bin"}).status, 0);
     for (int i = 0; i < 20; ++i) image[0x100 + 7 * i] ^= 0x01;
     const std::string odd_name = "new\xff\xc0\xaf\xc3\xa9.bin";  // a lone FF, an overlong '/', a real é
@@ -330,8 +315,8 @@ TEST_F(cli_files, reports_list_differences_give_the_chips_sums_and_parse_strictl
 
 // An EEPROM's bytes are written over: compare does not ask for an erase.
 TEST_F(cli_files, an_eeprom_compare_needs_no_erase) {
-    random_image("a.bin", 0x800, 19);
-    random_image("b.bin", 0x800, 20);
+    random_file("a.bin", 0x800, 19);
+    random_file("b.bin", 0x800, 20);
     const std::vector<std::string> dev = {"-d", "28C16", "--maker", "atmel", "--chip", "ee.dat", "-q"};
     auto with = [&](std::vector<std::string> a) {
         a.insert(a.end(), dev.begin(), dev.end());
@@ -358,7 +343,7 @@ class conventions : public cli_files, public ::testing::WithParamInterface<usage
 
 TEST_P(conventions, as_scripts_write_them) {
     const usage_case& c = GetParam();
-    random_image("fw.bin", 0x1000, 21);
+    random_file("fw.bin", 0x1000, 21);
     const process_result r = programmer(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     if (*c.says) expect_one_message(r, c.says);
@@ -380,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(cli, conventions, ::testing::ValuesIn(usage_cases),
 // Inputs may be FIFOs and pipes; a name of 255 bytes, the most a folder
 // entry takes, works as an output: the file written beside it has a short name.
 TEST_F(cli_files, a_fifo_input_and_a_name_of_255_bytes_work) {
-    const auto image = random_image("fw.bin", 0x1000, 22);
+    const auto image = random_file("fw.bin", 0x1000, 22);
     ASSERT_EQ(::mkfifo((dir / "in.fifo").c_str(), 0600), 0);
     const pid_t writer = fork();
     if (writer == 0) {

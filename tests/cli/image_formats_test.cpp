@@ -13,15 +13,9 @@
 #include "cli/image_io.h"
 #include "files/image_formats.h"
 #include "support/temp_dir.h"
+#include "support/text_lines.h"
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
 
 // The sum of a record's bytes, its checksum included.
 unsigned record_sum(const std::string& digits) {

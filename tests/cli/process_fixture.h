@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,24 @@ class programmer_in_a_folder : public ::testing::Test {
     process_result programmer(std::vector<std::string> args, const std::string& stdin_path = "/dev/null") {
         args.insert(args.begin(), PROGRAMMER_BIN);
         return run_process(args, dir.string(), stdin_path);
+    }
+
+    // The folder's files: written, a random one made, read back.
+    void write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<std::uint8_t> random_file(const std::string& name, std::size_t size, unsigned seed) {
+        std::mt19937 gen(seed);
+        std::vector<std::uint8_t> bytes(size);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(gen());
+        write_file(name, bytes);
+        return bytes;
+    }
+    std::string text_of(const std::string& name) const { return file_text((dir / name).string()); }
+    std::vector<std::uint8_t> bytes_of(const std::string& name) const {
+        const std::string t = text_of(name);
+        return {t.begin(), t.end()};
     }
 
     const temp_dir tmp;

@@ -13,23 +13,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "process_fixture.h"
 #include "process_runner.h"
 #include "support/temp_dir.h"
+#include "support/text_lines.h"
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 struct kill_case {
     const char* name;
@@ -38,19 +27,16 @@ struct kill_case {
     friend void PrintTo(const kill_case& c, std::ostream* os) { *os << c.name; }
 };
 
-class killed_run : public ::testing::TestWithParam<kill_case> {
+class killed_run : public programmer_in_a_folder, public ::testing::WithParamInterface<kill_case> {
   protected:
-    const temp_dir tmp{"programmer-kill"};
-    const std::filesystem::path& dir = tmp.path();
+    killed_run() : programmer_in_a_folder("programmer-kill") {}
 
     void SetUp() override {
-        unsetenv("PROGRAMMER_CHIP");
-        unsetenv("PROGRAMMER_CARD");
-        std::vector<char> image(0x1000);
-        for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 13 + 5);
-        std::ofstream(dir / "img.bin", std::ios::binary).write(image.data(), static_cast<std::streamsize>(image.size()));
+        programmer_in_a_folder::SetUp();
+        std::vector<std::uint8_t> image(0x1000);
+        for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 13 + 5);
+        write_file("img.bin", image);
     }
-    std::string text_of(const std::string& name) { return file_text((dir / name).string()); }
 };
 
 TEST_P(killed_run, keeps_the_finished_chips_log_line_and_never_gives_a_number_twice) {

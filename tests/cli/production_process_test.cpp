@@ -13,8 +13,10 @@
 #include <sstream>
 
 #include "json_reader.h"
+#include "process_fixture.h"
 #include "process_runner.h"
 #include "support/temp_dir.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -22,28 +24,13 @@ constexpr std::uint32_t chip_size = 0x1000;  // TI 27C32
 constexpr std::uint32_t range_end = 0x3FF;   // a quarter of it keeps the runs short
 constexpr std::uint32_t serial_at = 0x3F0;
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
-class production : public ::testing::Test {
+class production : public programmer_in_a_folder {
   protected:
-    const temp_dir tmp{"programmer-prod"};
-    const std::filesystem::path& dir = tmp.path();
+    production() : programmer_in_a_folder("programmer-prod") {}
     std::vector<std::uint8_t> image;
 
     void SetUp() override {
-        unsetenv("PROGRAMMER_CHIP");
-        unsetenv("PROGRAMMER_CARD");
+        programmer_in_a_folder::SetUp();
         std::mt19937 gen(20);
         image.resize(chip_size);
         for (auto& b : image) b = static_cast<std::uint8_t>(gen());
@@ -51,15 +38,6 @@ class production : public ::testing::Test {
         write_file("img.bin", image);
     }
 
-    void write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
-    }
-    std::vector<std::uint8_t> bytes_of(const std::string& name) {
-        const std::string t = file_text((dir / name).string());
-        return {t.begin(), t.end()};
-    }
-    std::string text_of(const std::string& name) { return file_text((dir / name).string()); }
     // Answers at the prompts: one line each.
     std::string answers(const std::string& text) {
         std::ofstream(dir / "answers") << text;

@@ -24,21 +24,6 @@ class range_and_records : public programmer_in_a_folder {
     void tool(const std::string& command) {
         ASSERT_EQ(std::system(("cd " + dir.string() + " && " + command + " 2>&1").c_str()), 0) << command;
     }
-    void write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    std::vector<std::uint8_t> random_file(const std::string& name, std::size_t size, unsigned seed) {
-        std::mt19937 gen(seed);
-        std::vector<std::uint8_t> bytes(size);
-        for (auto& b : bytes) b = static_cast<std::uint8_t>(gen());
-        write_file(name, bytes);
-        return bytes;
-    }
-    std::vector<std::uint8_t> bytes_of(const std::string& name) {
-        const std::string t = file_text((dir / name).string());
-        return {t.begin(), t.end()};
-    }
     std::string path(const std::string& name) const { return (dir / name).string(); }
 };
 
