@@ -212,13 +212,14 @@ const fault_case fault_cases[] = {
      std::string(3000, ' ') + "\n:0100000011EF\n", load_fault::bad_checksum, 2},
     // A record line is taken by the length its count gives where a line end follows
     // right there; anything else is read in full, and the lines keep their numbers.
-    {"intel_crlf_record_then_a_wrong_checksum", 'I', ":0100000011EE\r\n:0100010022DD\r\n", load_fault::bad_checksum, 2},
-    {"intel_blanks_after_a_record_then_a_wrong_checksum", 'I', ":0100000011EE \t\n:0100010022DD\n",
-     load_fault::bad_checksum, 2},
+    {"intel_crlf_records_then_a_wrong_checksum", 'I', ":0100000011EE\r\n:0100010022DC\r\n:0100020033CB\r\n",
+     load_fault::bad_checksum, 3},
+    {"intel_blanks_after_records_then_a_wrong_checksum", 'I', ":0100000011EE \t\n:0100010022DC \t\n:0100020033CB\n",
+     load_fault::bad_checksum, 3},
     // The count reaches over the line end to one on the next line, and the bytes it
     // would take there have a matching checksum.
-    {"intel_count_running_over_its_line_end_onto_the_next_line", 'I', ":030000005A0101\n1\n:00000001FF\n",
-     load_fault::bad_record, 1},
+    {"intel_count_running_over_its_line_end_onto_the_next_line", 'I',
+     ":0100000011EE\n:030010004A0101\n1\n:00000001FF\n", load_fault::bad_record, 2},
     {"s_empty_file", 'M', "", load_fault::no_data, 0},
     {"s_header_only", 'M', "S00600004844521B\nS9030000FC\n", load_fault::no_data, 0},
     {"s_count_smaller_than_the_address", 'M', "S1020000FD\n", load_fault::bad_record, 1},
@@ -226,7 +227,8 @@ const fault_case fault_cases[] = {
     {"s_type_without_a_count", 'M', "S104000555A1\nS1", load_fault::bad_record, 2},
     {"s_checksum_wrong", 'M', "S104000555A1\nS104000555A2\n", load_fault::bad_checksum, 2},
     {"s_checksum_of_the_termination_record", 'M', "S104000555A1\nS9030000FD\n", load_fault::bad_checksum, 2},
-    {"s_crlf_record_then_a_wrong_checksum", 'M', "S104000555A1\r\nS104000555A2\r\n", load_fault::bad_checksum, 2},
+    {"s_crlf_records_then_a_wrong_checksum", 'M', "S104000555A1\r\nS1040006668F\r\nS1040007777E\r\n",
+     load_fault::bad_checksum, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(refused, hex_faults, ::testing::ValuesIn(fault_cases),
