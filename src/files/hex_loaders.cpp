@@ -220,7 +220,7 @@ bool take_whole_record(line_reader& reader, std::size_t mark, std::size_t extra,
     if (ahead < mark + 2) return false;
     const int count = hex_digits::pair(text + mark);
     if (count < 0 || static_cast<unsigned>(count) < least) return false;
-    // At most 2 + 2 * 256 characters: always a whole line for the reader too.
+    // At most 1 + 2 * 260 characters and a line end: a whole line for the reader too.
     const std::size_t length = mark + 2 * (extra + count);
     const std::size_t end = length < ahead && text[length] == '\n'                                 ? 1
                             : length + 1 < ahead && text[length] == '\r' && text[length + 1] == '\n' ? 2
