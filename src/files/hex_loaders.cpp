@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "buffer/buffer.h"
+#include "files/hex_digits.h"
 #include "files/line_reader.h"
 #include "files/loaders.h"
 
@@ -19,26 +20,6 @@ load_report_t load_report;
 std::vector<std::pair<std::uint32_t, std::uint32_t>>* load_coverage = nullptr;
 
 namespace {
-
-// Each character as the high and as the low digit of a byte: a pair's byte is
-// the sum of its two entries, negative where either is not a hex digit.
-constexpr int not_a_digit = -4096;
-constexpr int hex_digit_value(int c) {
-    return c >= '0' && c <= '9'   ? c - '0'
-           : c >= 'A' && c <= 'F' ? c - 'A' + 10
-           : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                  : not_a_digit;
-}
-constexpr struct hex_digit_tables_t {
-    std::int16_t high[256], low[256];
-    constexpr hex_digit_tables_t() : high(), low() {
-        for (int c = 0; c < 256; ++c) {
-            const int v = hex_digit_value(c);
-            high[c] = static_cast<std::int16_t>(v < 0 ? not_a_digit : v * 16);
-            low[c] = static_cast<std::int16_t>(v);
-        }
-    }
-} hex_digits;
 
 // A record's bytes, decoded from the hex digits that follow its start mark, and
 // their sum modulo 256.
@@ -54,17 +35,10 @@ bool decode(const char* text, std::size_t length, record_bytes& out) {
     while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) --length;
     if (length % 2 != 0) return false;
     out.count = length / 2;
-    const auto* digits = reinterpret_cast<const unsigned char*>(text);
-    int bad = 0;
     unsigned sum = 0;
-    for (std::size_t k = 0; k < out.count; ++k) {
-        const int v = hex_digits.high[digits[2 * k]] + hex_digits.low[digits[2 * k + 1]];
-        bad |= v;
-        out.byte[k] = static_cast<std::uint8_t>(v);
-        sum += static_cast<std::uint8_t>(v);
-    }
+    const bool digits = hex_digits::decode_pairs(text, out.count, out.byte, sum);
     out.sum = static_cast<std::uint8_t>(sum);
-    return bad >= 0;
+    return digits;
 }
 
 bool fail(load_fault fault, const line_reader& reader) {
@@ -94,16 +68,6 @@ std::size_t mark_length(const line_reader& reader) {
     return reader.number() == 1 && reader.length() >= 3 && std::memcmp(reader.line(), mark, 3) == 0 ? 3 : 0;
 }
 
-// A run joins the one before it where it goes on from it (records in address order).
-void note_stored(std::uint32_t first, std::uint32_t last) {
-    if (!load_coverage) return;
-    auto& runs = *load_coverage;
-    if (!runs.empty() && runs.back().second != UINT32_MAX && runs.back().second + 1 == first)
-        runs.back().second = last;
-    else
-        runs.emplace_back(first, last);
-}
-
 void fill_unused(std::uint32_t limit) {
     if (fill_choice == 3) return;
     buf_fill(0, limit, fill_choice == 2 ? 0xFF : 0x00);
@@ -126,12 +90,14 @@ class data_store {
         const std::int64_t last = address + (n - 1);
         if (address >= 0 && last <= limit_) {
             // The whole record lies in the buffer (the common case): one copy.
-            const auto first = static_cast<std::uint32_t>(address);
-            check_overlap(first, bytes, n, line);
-            buf_write(first, bytes, n);
-            mark(first, static_cast<std::uint32_t>(last));
-            note_stored(first, static_cast<std::uint32_t>(last));
-            if (last > highest_) highest_ = static_cast<std::uint32_t>(last);
+            const auto first = static_cast<std::uint32_t>(address), end = static_cast<std::uint32_t>(last);
+            if (!mark_fresh(first, end)) {
+                check_overlap(first, bytes, n, line);
+                mark(first, end);
+            }
+            write(first, bytes, n);
+            note_stored(first, end);
+            if (end > highest_) highest_ = end;
             return;
         }
         for (std::uint32_t k = 0; k < n; ++k) {
@@ -168,6 +134,27 @@ class data_store {
     void mark(std::uint32_t first, std::uint32_t last) {
         for_words(first, last, [this](std::uint32_t w, std::uint64_t b) { stored_[w] |= b; });
     }
+    // Marks first .. last stored when no record stored any of them yet, and says
+    // so; a record within one word of the map (most are) costs one test.
+    bool mark_fresh(std::uint32_t first, std::uint32_t last) {
+        if (first / 64 != last / 64) return false;
+        std::uint64_t& word = stored_[first / 64];
+        const std::uint64_t b = bits(first, last);
+        if ((word & b) != 0) return false;
+        word |= b;
+        return true;
+    }
+    // A record's bytes into the buffer, copied here where they fit it: a call to
+    // copy a few bytes costs more than the copy.
+    static void write(std::uint32_t first, const std::uint8_t* bytes, std::uint32_t n) {
+        buffer_state_t& b = buffer_state;
+        if (b.buf_base == nullptr || std::uint64_t{first} + n > b.buf_capacity) return buf_write(first, bytes, n);
+        std::uint8_t* to = b.buf_base + first;
+        std::uint32_t k = 0;
+        for (; k + 8 <= n; k += 8) std::memcpy(to + k, bytes + k, 8);
+        for (; k < n; ++k) to[k] = bytes[k];
+        b.checksum_stale = 1;
+    }
     // The first address of the record that an earlier record gave another byte;
     // a record over addresses no record stored yet (the common case) costs a few
     // word tests.
@@ -184,8 +171,22 @@ class data_store {
         }
     }
 
+    // Adds first .. last to load_coverage. A run joins the one before it where it
+    // goes on from it (records in address order); that one is kept at hand, as
+    // nothing else changes the runs while a load adds to them.
+    void note_stored(std::uint32_t first, std::uint32_t last) {
+        if (run_ != nullptr && run_->second != UINT32_MAX && run_->second + 1 == first) {
+            run_->second = last;
+        } else if (load_coverage) {
+            load_coverage->emplace_back(first, last);
+            run_ = &load_coverage->back();
+        }
+    }
+
     std::uint32_t limit_;
     std::vector<std::uint64_t> stored_;
+    std::pair<std::uint32_t, std::uint32_t>* run_ =
+        load_coverage && !load_coverage->empty() ? &load_coverage->back() : nullptr;
     std::uint32_t highest_ = 0;
     bool data_seen_ = false;
 };
@@ -202,6 +203,67 @@ void finish(const line_reader& reader, const data_store& data, bool end_seen) {
         note_finding(load_finding_kind::no_end_record, reader.number());
 }
 
+// How the reading of one line ends: a record in hand, a line that holds none
+// (blank, or told as a finding), or a record so malformed that the load stops.
+enum class line_read { record, no_record, bad_record };
+
+// The next line taken whole without the reader's search for its end, when it is
+// one record that starts at its first character (mark characters, then the count
+// byte) and ends where its count says: a line end right after its count + extra
+// bytes. r gets the record's bytes. Every other line (text before the record,
+// blanks after it, a line end elsewhere, a character that is no digit, a count
+// under least, a record over the end of the block) is left to the reader and the
+// full reading of the line, which tells what is wrong with it.
+bool take_whole_record(line_reader& reader, std::size_t mark, std::size_t extra, unsigned least, record_bytes& r) {
+    const char* text = reader.ahead();
+    const std::size_t ahead = reader.ahead_length();
+    if (ahead < mark + 2) return false;
+    const int count = hex_digits::pair(text + mark);
+    if (count < 0 || static_cast<unsigned>(count) < least) return false;
+    // At most 1 + 2 * 260 characters and a line end: a whole line for the reader too.
+    const std::size_t length = mark + 2 * (extra + count);
+    const std::size_t end = length < ahead && text[length] == '\n'                                 ? 1
+                            : length + 1 < ahead && text[length] == '\r' && text[length + 1] == '\n' ? 2
+                                                                                                    : 0;
+    if (end == 0) return false;
+    unsigned sum = 0;
+    r.count = extra + count;
+    if (!hex_digits::decode_pairs(text + mark, r.count, r.byte, sum)) return false;
+    r.sum = static_cast<std::uint8_t>(sum);
+    reader.take_line(length, end);
+    return true;
+}
+
+// The Intel record on the reader's line, after any text before its colon.
+line_read read_intel_line(const line_reader& reader, record_bytes& r) {
+    const std::size_t mark = mark_length(reader);
+    const char* text = reader.line() + mark;
+    const std::size_t text_length = reader.length() - mark;
+    // A record's colon starts its line nearly always: no search for it then.
+    const char* colon =
+        text_length > 0 && text[0] == ':' ? text : static_cast<const char*>(std::memchr(text, ':', text_length));
+    if (colon == nullptr) {
+        // Text before a colon is allowed; a line with none must be blank.
+        if (!blank(text, text_length)) note_finding(load_finding_kind::stray_line, reader.number());
+        return line_read::no_record;
+    }
+    const std::size_t length = text_length - static_cast<std::size_t>(colon - text);
+    // count, address (2), type, data, checksum
+    if (!decode(colon + 1, length - 1, r) || r.count < 5 || r.count != std::size_t{r.byte[0]} + 5)
+        return line_read::bad_record;
+    return line_read::record;
+}
+
+// The next line's Intel record in r: a plain record line is taken whole, any
+// other line read in full. False at the end of the file.
+bool next_intel_line(line_reader& reader, record_bytes& r, line_read& got) {
+    got = line_read::record;
+    if (reader.ahead_length() > 0 && reader.ahead()[0] == ':' && take_whole_record(reader, 1, 5, 0, r)) return true;
+    if (!reader.next()) return false;
+    got = read_intel_line(reader, r);
+    return true;
+}
+
 std::uint32_t read_intel_hex(line_reader& reader, std::uint32_t file_start_segment, std::uint32_t limit) {
     load_report = {};
     fill_unused(limit);
@@ -210,22 +272,10 @@ std::uint32_t read_intel_hex(line_reader& reader, std::uint32_t file_start_segme
     data_store data(limit);
     bool end_seen = false;
     record_bytes r;
-    while (reader.next()) {
-        const std::size_t mark = mark_length(reader);
-        const char* text = reader.line() + mark;
-        const std::size_t text_length = reader.length() - mark;
-        // A record's colon starts its line nearly always: no search for it then.
-        const char* colon = text_length > 0 && text[0] == ':'
-                                ? text
-                                : static_cast<const char*>(std::memchr(text, ':', text_length));
-        if (colon == nullptr) {
-            // Text before a colon is allowed; a line with none must be blank.
-            if (!blank(text, text_length)) note_finding(load_finding_kind::stray_line, reader.number());
-            continue;
-        }
-        const std::size_t length = text_length - static_cast<std::size_t>(colon - text);
-        // count, address (2), type, data, checksum
-        if (!decode(colon + 1, length - 1, r) || r.count < 5 || r.count != std::size_t{r.byte[0]} + 5) {
+    line_read got;
+    while (next_intel_line(reader, r, got)) {
+        if (got == line_read::no_record) continue;
+        if (got == line_read::bad_record) {
             fail(load_fault::bad_record, reader);
             break;
         }
@@ -268,10 +318,50 @@ std::uint32_t read_intel_hex(line_reader& reader, std::uint32_t file_start_segme
     return data.highest();
 }
 
+// The address length in bytes of each record type S0 .. S9 (S4 is reserved and
+// not read).
+constexpr std::uint32_t s_address_bytes[10] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
+
+// The S-record on the reader's line, after any blanks before it, and its type.
+line_read read_s_line(const line_reader& reader, int& type, record_bytes& r) {
+    std::size_t skip = mark_length(reader);
+    while (skip < reader.length() && reader.line()[skip] == ' ') ++skip;
+    const char* rec = reader.line() + skip;
+    const std::size_t rest = reader.length() - skip;
+    if (blank(rec, rest)) return line_read::no_record;
+    // Only an 'S' and a digit start a record, as the peers read them: a line
+    // that starts otherwise (a tab, a lower-case 's') is not one.
+    if (rest < 2 || rec[0] != 'S' || rec[1] < '0' || rec[1] > '9') {
+        note_finding(load_finding_kind::stray_line, reader.number());
+        return line_read::no_record;
+    }
+    type = rec[1] - '0';
+    if (type == 4) {
+        note_finding(load_finding_kind::unknown_type, reader.number(), 4);
+        return line_read::no_record;
+    }
+    // count, address, data, checksum
+    if (!decode(rec + 2, rest - 2, r) || r.count < 2 || r.count != std::size_t{r.byte[0]} + 1 ||
+        r.byte[0] < s_address_bytes[type] + 1)
+        return line_read::bad_record;
+    return line_read::record;
+}
+
+// The next line's S-record and its type: a plain S1, S2 or S3 data record line is
+// taken whole, any other line read in full. False at the end of the file.
+bool next_s_line(line_reader& reader, int& type, record_bytes& r, line_read& got) {
+    got = line_read::record;
+    const char* text = reader.ahead();
+    if (reader.ahead_length() > 1 && text[0] == 'S' && text[1] >= '1' && text[1] <= '3') {
+        type = text[1] - '0';
+        if (take_whole_record(reader, 2, 1, s_address_bytes[type] + 1, r)) return true;
+    }
+    if (!reader.next()) return false;
+    got = read_s_line(reader, type, r);
+    return true;
+}
+
 std::uint32_t read_motorola_s(line_reader& reader, std::uint32_t file_start_address, std::uint32_t limit) {
-    // The address length in bytes of each record type S0 .. S9 (S4 is reserved
-    // and not read).
-    static constexpr std::uint32_t address_bytes[10] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
     load_report = {};
     fill_unused(limit);
     data_store data(limit);
@@ -280,27 +370,11 @@ std::uint32_t read_motorola_s(line_reader& reader, std::uint32_t file_start_addr
     bool end_seen = false;
     std::uint32_t data_records = 0;  // what an S5 or S6 record counts
     record_bytes r;
-    while (reader.next()) {
-        std::size_t skip = mark_length(reader);
-        while (skip < reader.length() && reader.line()[skip] == ' ') ++skip;
-        const char* rec = reader.line() + skip;
-        const std::size_t rest = reader.length() - skip;
-        if (blank(rec, rest)) continue;
-        // Only an 'S' and a digit start a record, as the peers read them: a line
-        // that starts otherwise (a tab, a lower-case 's') is not one.
-        if (rest < 2 || rec[0] != 'S' || rec[1] < '0' || rec[1] > '9') {
-            note_finding(load_finding_kind::stray_line, reader.number());
-            continue;
-        }
-        const int type = rec[1] - '0';
-        if (type == 4) {
-            note_finding(load_finding_kind::unknown_type, reader.number(), 4);
-            continue;
-        }
-        const std::uint32_t alen = address_bytes[type];
-        // count, address, data, checksum
-        if (!decode(rec + 2, rest - 2, r) || r.count < 2 || r.count != std::size_t{r.byte[0]} + 1 ||
-            r.byte[0] < alen + 1) {
+    int type = 0;
+    line_read got;
+    while (next_s_line(reader, type, r, got)) {
+        if (got == line_read::no_record) continue;
+        if (got == line_read::bad_record) {
             fail(load_fault::bad_record, reader);
             break;
         }
@@ -312,6 +386,7 @@ std::uint32_t read_motorola_s(line_reader& reader, std::uint32_t file_start_addr
             end_seen = true;
             break;
         }
+        const std::uint32_t alen = s_address_bytes[type];
         std::uint32_t address = 0;
         for (std::uint32_t k = 0; k < alen; ++k) address = address << 8 | r.byte[1 + k];
         if (type == 5 || type == 6) {

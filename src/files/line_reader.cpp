@@ -4,12 +4,8 @@
 
 bool line_reader::refill() {
     pos_ = 0;
-    if (!file_) {
-        // Text in memory is one block, handed out once.
-        filled_ = memory_size_;
-        memory_size_ = 0;
-        return filled_ > 0;
-    }
+    filled_ = 0;
+    if (!file_) return false;  // text in memory is the one block there is
     filled_ = std::fread(storage_, 1, sizeof storage_, file_);
     return filled_ > 0;
 }

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <tuple>
@@ -209,6 +210,16 @@ const fault_case fault_cases[] = {
      std::string(600, ' ') + ":FF000000" + std::string(2 * 255, '1') + "00\n", load_fault::bad_record, 1},
     {"intel_line_numbers_count_a_long_line_once", 'I',
      std::string(3000, ' ') + "\n:0100000011EF\n", load_fault::bad_checksum, 2},
+    // A record line is taken by the length its count gives where a line end follows
+    // right there; anything else is read in full, and the lines keep their numbers.
+    {"intel_crlf_records_then_a_wrong_checksum", 'I', ":0100000011EE\r\n:0100010022DC\r\n:0100020033CB\r\n",
+     load_fault::bad_checksum, 3},
+    {"intel_blanks_after_records_then_a_wrong_checksum", 'I', ":0100000011EE \t\n:0100010022DC \t\n:0100020033CB\n",
+     load_fault::bad_checksum, 3},
+    // The count reaches over the line end to one on the next line, and the bytes it
+    // would take there have a matching checksum.
+    {"intel_count_running_over_its_line_end_onto_the_next_line", 'I',
+     ":0100000011EE\n:030010004A0101\n1\n:00000001FF\n", load_fault::bad_record, 2},
     {"s_empty_file", 'M', "", load_fault::no_data, 0},
     {"s_header_only", 'M', "S00600004844521B\nS9030000FC\n", load_fault::no_data, 0},
     {"s_count_smaller_than_the_address", 'M', "S1020000FD\n", load_fault::bad_record, 1},
@@ -216,6 +227,8 @@ const fault_case fault_cases[] = {
     {"s_type_without_a_count", 'M', "S104000555A1\nS1", load_fault::bad_record, 2},
     {"s_checksum_wrong", 'M', "S104000555A1\nS104000555A2\n", load_fault::bad_checksum, 2},
     {"s_checksum_of_the_termination_record", 'M', "S104000555A1\nS9030000FD\n", load_fault::bad_checksum, 2},
+    {"s_crlf_records_then_a_wrong_checksum", 'M', "S104000555A1\r\nS1040006668F\r\nS1040007777E\r\n",
+     load_fault::bad_checksum, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(refused, hex_faults, ::testing::ValuesIn(fault_cases),
@@ -366,6 +379,63 @@ TEST_F(loaders, a_binary_file_past_4_gib_counts_all_it_left_out) {
     EXPECT_EQ(load_image('B', f, 0, 0xFFF), 0xFFFu);
     EXPECT_EQ(load_report.left_out, size - 0x1000);
     std::fclose(f);
+}
+
+// A data record of 16 bytes, value + k at address + k, with its checksum: Intel
+// HEX or S1.
+std::string data_record(char format, std::uint32_t address, std::uint8_t value) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::vector<unsigned> bytes{format == 'I' ? 16u : 19u, address >> 8 & 0xFF, address & 0xFF};
+    if (format == 'I') bytes.push_back(0);  // the type
+    for (unsigned k = 0; k < 16; ++k) bytes.push_back((value + k) & 0xFF);
+    unsigned sum = 0;
+    for (unsigned b : bytes) sum += b;
+    bytes.push_back(format == 'I' ? (0x100 - sum % 0x100) % 0x100 : ~sum & 0xFF);
+    std::string text = format == 'I' ? ":" : "S1";
+    for (unsigned b : bytes) text += {digits[b >> 4], digits[b & 15]};
+    return text;
+}
+
+// The stream comes in blocks of 64 KiB. Wherever the end of the first block cuts a
+// record line (between its CR and LF too), the records load as from memory and the
+// lines after keep their numbers.
+TEST_F(loaders, records_cut_anywhere_by_the_end_of_a_stream_block_keep_their_line_numbers) {
+    for (char format : {'I', 'M'}) {
+        for (const std::string end : {"\n", "\r\n"}) {
+            std::string records;
+            std::vector<std::uint8_t> bytes(0x8000, 0x5A);
+            for (std::uint32_t address = 0; records.size() < 0x10000 + 100; address += 16) {
+                records += data_record(format, address, static_cast<std::uint8_t>(address / 16)) + end;
+                for (std::uint32_t k = 0; k < 16; ++k) bytes[address + k] = (address / 16 + k) & 0xFF;
+            }
+            std::string bad = data_record(format, 0x7000, 0);
+            bad.back() = bad.back() == '0' ? '1' : '0';
+            records += bad + end;
+            const auto lines = static_cast<unsigned long>(std::count(records.begin(), records.end(), '\n')) + 1;
+            for (std::size_t shift = 0; shift < 48; ++shift) {
+                // A first line of blanks moves the records along the block.
+                const std::string text = std::string(shift, ' ') + end + records;
+                for (bool from_memory : {false, true}) {
+                    SCOPED_TRACE(std::string(1, format) + (end.size() == 2 ? " CR LF" : " LF") + ", shift " +
+                                 std::to_string(shift) + (from_memory ? ", in memory" : ", stream"));
+                    use_buffer(0x8000);
+                    fill_choice = 3;
+                    const auto* t = reinterpret_cast<const std::uint8_t*>(text.data());
+                    if (from_memory) {
+                        format == 'I' ? load_intel_hex(t, text.size(), 0, 0x7FFF)
+                                      : load_motorola_s(t, text.size(), 0, 0x7FFF);
+                    } else {
+                        memory_file file(text);
+                        format == 'I' ? load_intel_hex(file.f, 0, 0x7FFF) : load_motorola_s(file.f, 0, 0x7FFF);
+                    }
+                    EXPECT_EQ(load_report.fault, load_fault::bad_checksum);
+                    EXPECT_EQ(load_report.line, lines);
+                    EXPECT_TRUE(buffer == bytes) << "the records before the bad one are not all in the buffer";
+                    if (HasFailure()) return;  // one cut that reads wrong says enough
+                }
+            }
+        }
+    }
 }
 
 // ---- files made by the common tools ----
