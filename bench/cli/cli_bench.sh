@@ -18,15 +18,17 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 
-# The median elapsed time in seconds of a command run $runs times.
+# The median elapsed time in seconds of a command run $runs times. The clock is
+# bash's own: a $(date) after the command would add date's start-up, some
+# milliseconds, to every run and bring each ratio closer to 1.
 median() {
   local times=()
   for _ in $(seq "$runs"); do
     local start end
-    start=$(date +%s%N)
+    start=${EPOCHREALTIME/./}
     "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    end=$(date +%s%N)
-    times+=("$(( end - start ))")
+    end=${EPOCHREALTIME/./}
+    times+=("$(( (end - start) * 1000 ))")
   done
   printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "%.4f", a[int((NR + 1) / 2)] / 1e9 }'
 }
