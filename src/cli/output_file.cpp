@@ -1,18 +1,17 @@
 // write_whole: an output file written beside its name and renamed over it once
-// complete, so that a failure leaves the old file as it was. The file beside has
-// a short name of its own in the same folder, so that a name as long as the file
-// system allows still works; a device or a FIFO (-o /dev/null) is written as it is.
+// complete (platform::output_file, the recipe the full-screen save uses too), so
+// that a failure leaves the old file as it was; a device or a FIFO (-o /dev/null,
+// a pipe a script named) is written as it is.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "cli/image_io.h"
+#include "platform/file_io.h"
 
 namespace cli {
 
@@ -47,12 +46,6 @@ std::optional<failure> write_stream(const std::string& path, std::string_view te
     return failure{exit_file, failed_to("cannot write", path)};
 }
 
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 std::optional<failure> write_whole(const std::string& path, std::string_view text, output_kept kept) {
@@ -61,37 +54,21 @@ std::optional<failure> write_whole(const std::string& path, std::string_view tex
             return failure{exit_file, std::string("cannot write standard output: ") + std::strerror(errno)};
         return std::nullopt;
     }
-    // A symlink's file is the one replaced; the link stays.
-    std::string target = path;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return failure{exit_file, path + " is a folder; name a file to write"};
         if (!S_ISREG(st.st_mode)) return write_stream(path, text);
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved)) target = resolved;
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = st.st_mode != 0 ? (st.st_mode & 07777) : (0666 & ~mask);
-    std::string temp = folder_of(target) + "/.programmer-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return failure{exit_file, failed_to("cannot create a file beside", path) + "; check the folder"};
-    bool written = write_all(fd, text) && (kept == output_kept::remade_from_input || ::fsync(fd) == 0);
-    // mkstemp makes it private: a new file gets the usual permissions, an old one
-    // keeps its own, and its owner where we may give it back (root may).
-    if (written && st.st_mode != 0 && ::fchown(fd, st.st_uid, st.st_gid) != 0) { /* ours it stays */ }
-    if (written) ::fchmod(fd, mode);
-    int write_errno = errno;
-    // Unflushed, a network file system may tell a failed write only here.
-    if (::close(fd) != 0 && written) {
-        written = false;
-        write_errno = errno;
+    // The permission checks came before anything was done (check_writable); root
+    // may replace a file whose bits say read-only, as the system lets it.
+    platform::output_file file;
+    if (!file.open(path.c_str(), {.refuse_read_only = false, .flush = kept == output_kept::flushed})) {
+        errno = file.error();
+        return failure{exit_file, failed_to("cannot create a file beside", path) + "; check the folder"};
     }
-    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
-        if (!written) errno = write_errno;
-        const std::string why = failed_to("cannot write", path);
-        ::unlink(temp.c_str());
-        return failure{exit_file, why + "; the old file is left as it was"};
+    if (file.write(text.data(), text.size()) != text.size() || !file.commit()) {
+        errno = file.error();
+        return failure{exit_file, failed_to("cannot write", path) + "; the old file is left as it was"};
     }
     return std::nullopt;
 }

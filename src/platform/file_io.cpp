@@ -72,16 +72,24 @@ void output_file::abandon() {
     temp_.clear();
 }
 
-bool output_file::open(const char* path) {
+bool output_file::fail(int error) {
+    if (error_ == 0) error_ = error != 0 ? error : EIO;
+    failed_ = true;
+    return false;
+}
+
+bool output_file::open(const char* path, output_rules rules) {
     abandon();
     failed_ = false;
+    error_ = 0;
     in_place_ = false;
+    rules_ = rules;
     target_ = path;
-    if (target_.empty()) return false;
+    if (target_.empty()) return fail(ENOENT);
     struct stat st{};
     const bool exists = stat(path, &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
-        if (!S_ISCHR(st.st_mode)) return false;
+        if (!S_ISCHR(st.st_mode)) return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         in_place_ = true;
         // Without waiting, in case the name has become a FIFO since; the device
         // is then written with ordinary blocking writes.
@@ -89,17 +97,19 @@ bool output_file::open(const char* path) {
         struct stat opened{};
         if (fd_ >= 0 && (fstat(fd_, &opened) != 0 || !S_ISCHR(opened.st_mode))) abandon();
         if (fd_ >= 0) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-        return fd_ >= 0;
+        return fd_ >= 0 || fail(errno);
     }
     if (exists) {
         // Replace what a link points to, not the link.
         char resolved[PATH_MAX];
-        if (realpath(path, resolved) == nullptr || read_only(resolved, st)) return false;
+        if (realpath(path, resolved) == nullptr) return fail(errno);
+        if (rules_.refuse_read_only && read_only(resolved, st)) return fail(EACCES);
         target_ = resolved;
     }
     std::string dir = dir_of(target_);
     struct stat dir_st{};
-    if (stat(dir.c_str(), &dir_st) != 0 || read_only(dir, dir_st)) return false;
+    if (stat(dir.c_str(), &dir_st) != 0) return fail(errno);
+    if (rules_.refuse_read_only && read_only(dir, dir_st)) return fail(EACCES);
 
     // A short name of its own: one made from the target's would not fit beside a
     // name that takes all 255 bytes a file name may have.
@@ -107,7 +117,7 @@ bool output_file::open(const char* path) {
     fd_ = mkstemp(temp_.data());
     if (fd_ < 0) {
         temp_.clear();
-        return false;
+        return fail(errno);
     }
     if (exists) {
         // Best effort: only root may give the file back to its owner.
@@ -127,7 +137,7 @@ std::size_t output_file::write(const void* data, std::size_t size) {
         ssize_t n = ::write(fd_, p + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            failed_ = true;
+            fail(n < 0 ? errno : EIO);
             break;
         }
         done += static_cast<std::size_t>(n);
@@ -136,12 +146,13 @@ std::size_t output_file::write(const void* data, std::size_t size) {
 }
 
 bool output_file::commit() {
-    if (fd_ < 0) return false;
+    if (fd_ < 0) return failed_ ? false : fail(EBADF);
     bool ok = !failed_;
-    if (!in_place_ && ok) ok = fsync(fd_) == 0;
-    ok = close(fd_) == 0 && ok;
+    if (!in_place_ && ok && rules_.flush && fsync(fd_) != 0) ok = fail(errno);
+    // Unflushed, a network file system may tell a failed write only here.
+    if (close(fd_) != 0 && ok) ok = fail(errno);
     fd_ = -1;
-    if (!in_place_ && ok) ok = rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!in_place_ && ok && rename(temp_.c_str(), target_.c_str()) != 0) ok = fail(errno);
     if (ok) temp_.clear();
     abandon();
     return ok;

@@ -24,6 +24,18 @@ bool can_read(const char* path);
 // block device (a disk is no place for a ROM image).
 bool can_save_to(const char* path);
 
+// What a writer asks of an output_file beyond the one recipe.
+struct output_rules {
+    // A file or directory nobody may write (its permission bits) is refused even
+    // for root, who passes every access check: the full-screen save keeps to what
+    // the user sees. The command line leaves it to the system's own checks.
+    bool refuse_read_only = true;
+    // Flushed to the disk before it takes the name, so that a crash leaves the old
+    // file or the whole new one. An output made again from an input that stays
+    // need not be.
+    bool flush = true;
+};
+
 class output_file {
   public:
     output_file() = default;
@@ -31,21 +43,26 @@ class output_file {
     output_file(const output_file&) = delete;
     output_file& operator=(const output_file&) = delete;
 
-    // False when the name cannot be written: a read-only file or directory (even
-    // for root, who ignores the permission bits), a directory, no room for the
-    // new file.
-    bool open(const char* path);
+    // False when the name cannot be written: a read-only file or directory (see
+    // output_rules), a directory, no room for the new file.
+    bool open(const char* path, output_rules rules = {});
     // The number of bytes written (fewer on a full disk).
     std::size_t write(const void* data, std::size_t size);
     // Puts the new file in place; false when that or any earlier write failed.
     bool commit();
+    // The errno of the step that failed (EACCES for a file refused as read-only);
+    // 0 while none has.
+    int error() const { return error_; }
 
   private:
     void abandon();
+    bool fail(int error);
 
     int fd_ = -1;
     bool in_place_ = false;
     bool failed_ = false;
+    int error_ = 0;
+    output_rules rules_;
     std::string target_, temp_;
 };
 
