@@ -29,16 +29,21 @@ struct record_bytes {
     std::uint8_t sum = 0;
 };
 
+// Decodes the pairs of digits at text into the record's bytes and their sum;
+// false when a character is not a hex digit.
+bool decode_pairs(const char* text, std::size_t pairs, record_bytes& out) {
+    out.count = pairs;
+    unsigned sum = 0;
+    const bool digits = hex_digits::decode_pairs(text, pairs, out.byte, sum);
+    out.sum = static_cast<std::uint8_t>(sum);
+    return digits;
+}
+
 // Decodes text[0 .. length) (trailing blanks not counted) into bytes; false when a
 // character is not a hex digit or a digit is left over.
 bool decode(const char* text, std::size_t length, record_bytes& out) {
     while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) --length;
-    if (length % 2 != 0) return false;
-    out.count = length / 2;
-    unsigned sum = 0;
-    const bool digits = hex_digits::decode_pairs(text, out.count, out.byte, sum);
-    out.sum = static_cast<std::uint8_t>(sum);
-    return digits;
+    return length % 2 == 0 && decode_pairs(text, length / 2, out);
 }
 
 bool fail(load_fault fault, const line_reader& reader) {
@@ -226,10 +231,7 @@ bool take_whole_record(line_reader& reader, std::size_t mark, std::size_t extra,
                             : length + 1 < ahead && text[length] == '\r' && text[length + 1] == '\n' ? 2
                                                                                                     : 0;
     if (end == 0) return false;
-    unsigned sum = 0;
-    r.count = extra + count;
-    if (!hex_digits::decode_pairs(text + mark, r.count, r.byte, sum)) return false;
-    r.sum = static_cast<std::uint8_t>(sum);
+    if (!decode_pairs(text + mark, extra + count, r)) return false;
     reader.take_line(length, end);
     return true;
 }
